@@ -2,8 +2,11 @@
 #include "print/pagepaint.h"
 #include "rendertest.h"
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <set>
 
 namespace vl {
 
@@ -34,10 +37,10 @@ protected:
         scale_ = scale;
     }
     // The texts drawn while painting the sheet.
-    std::vector<std::string> Texts(uint32_t sheet) {
+    std::vector<std::string> Texts(uint32_t sheet, const char* fileName = "b.vl") {
         dc_.outputs.clear();
         EXPECT_TRUE(
-            PaintPrintPage(Book(), Display(), canvas_, sheet, Sheet(), metrics_, scale_, "b.vl"));
+            PaintPrintPage(Book(), Display(), canvas_, sheet, Sheet(), metrics_, scale_, fileName));
         std::vector<std::string> texts;
         for (const auto& o : dc_.outputs) texts.push_back(o.text);
         return texts;
@@ -93,6 +96,116 @@ TEST_F(PagePaintTest, ExcludedRowsLeaveNoGap) {
     EXPECT_EQ(rows[1].first, "104");
     EXPECT_EQ(rows[2].first, "105");
     EXPECT_EQ(rows[1].second - rows[0].second, 19); // the next printed row follows directly
+}
+
+// A workbook never saved has no file: the header's name, change date and change time insert
+// nothing, while a named file that cannot be examined still gives the time 0.
+TEST_F(PagePaintTest, AWorkbookWithoutAFileStampsNothing) {
+    PutNumber(0, 0, 1);
+    std::strcpy(Page().headerText, "&l[&g|&z|&f]");
+    Paginate();
+    QTemporaryDir dir;
+    const std::string saved = dir.filePath("saved.vl").toStdString();
+    std::ofstream(saved) << "x";
+    const std::string missing = dir.filePath("missing.vl").toStdString();
+    struct Stamp {
+        std::string date, time, name;
+    };
+    auto stamp = [&](const char* file) {
+        const auto texts = Texts(0, file);
+        const auto header = std::find_if(texts.begin(), texts.end(),
+                                         [](const std::string& t) { return t[0] == '['; });
+        EXPECT_NE(header, texts.end());
+        if (header == texts.end()) return Stamp{};
+        const std::string h = header->substr(1, header->size() - 2);
+        const size_t a = h.find('|'), b = h.find('|', a + 1);
+        return Stamp{h.substr(0, a), h.substr(a + 1, b - a - 1), h.substr(b + 1)};
+    };
+    for (const char* none : {static_cast<const char*>(nullptr), ""}) {
+        const Stamp s = stamp(none);
+        EXPECT_EQ(s.date + s.time + s.name, "") << (none ? "empty" : "null");
+    }
+    const Stamp gone = stamp(missing.c_str());
+    EXPECT_FALSE(gone.date.empty());
+    EXPECT_FALSE(gone.time.empty());
+    EXPECT_EQ(gone.name, missing);
+    const Stamp found = stamp(saved.c_str());
+    EXPECT_NE(found.date, gone.date); // written now, not at the time 0
+    EXPECT_EQ(found.name, saved);
+}
+
+// Paper aligns a formula by its value: a number result stands right even while the
+// workbook shows its formulas, which the screen shows at the left.
+TEST_F(PagePaintTest, PrintedFormulasAlignByTheirValue) {
+    PutFormula(0, 0, "40+2", 42);
+    PutText(0, 1, "text");
+    PutNumber(0, 2, 7.5);
+    Page().headerText[0] = 0;
+    Paginate();
+    struct Case {
+        uint8_t showFormulas;
+        bool printed;
+        uint32_t formula, text, number; // text alignment of each cell
+    } cases[] = {
+        {0, true, TA_RIGHT, TA_LEFT, TA_RIGHT},
+        {1, true, TA_RIGHT, TA_LEFT, TA_RIGHT},
+        {0, false, TA_RIGHT, TA_LEFT, TA_RIGHT},
+        {1, false, TA_LEFT, TA_LEFT, TA_RIGHT},
+    };
+    const std::set<std::string> cellTexts{"42", "=40+2", "40+2", "text", "7.5"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.showFormulas) + (c.printed ? " printed" : " shown"));
+        Book().showFormulas = c.showFormulas;
+        dc_.outputs.clear();
+        if (c.printed)
+            Texts(0);
+        else
+            PaintOn(canvas_, {0, 0, 400, 200}, 0, 0);
+        std::vector<uint32_t> aligns;
+        for (const auto& o : dc_.outputs)
+            if (cellTexts.count(o.text)) aligns.push_back(o.align & TA_CENTER);
+        EXPECT_EQ(aligns, (std::vector<uint32_t>{c.formula, c.text, c.number}));
+    }
+}
+
+// Text running past a page's last column stops at the page's edge: on paper the margin or
+// the neighbouring page lies beyond it, alone or four to a sheet.
+TEST_F(PagePaintTest, FlowingTextStaysOnItsPage) {
+    Sheet().view.showGrid = 0;
+    Page().headerText[0] = 0;
+    Page().alignment = 0;
+    PutNumber(40, 150, 1); // the pages run on beyond the text
+    // Four to a sheet first: its page is narrower, so its text stays left of the next one's.
+    for (uint8_t perSheet : {2, 1}) {
+        SCOPED_TRACE(int(perSheet));
+        Page().pagesPerSheetRows = Page().pagesPerSheetColumns = perSheet;
+        QImage image = rendertest::WhiteImage(816, 1056);
+        auto dc = CDeviceContext::ForImage(image);
+        CCanvas canvas;
+        canvas.AttachDC(dc.get());
+        canvas.SetPrintFlags(true, false);
+        ZoomPair scale{100, 100};
+        ASSERT_TRUE(PaginateSheet(Book(), canvas, Sheet(), metrics_, scale));
+        PageRecord first;
+        ASSERT_TRUE(GetPageRecord(Book(), 0, first));
+        PutText(first.lastColumn, 0, std::string(200, 'W'));
+        ASSERT_TRUE(PaginateSheet(Book(), canvas, Sheet(), metrics_, scale));
+        ASSERT_TRUE(GetPageRecord(Book(), 0, first));
+        PaintPrintPage(Book(), Display(), canvas, 0, Sheet(), metrics_, scale, "");
+        canvas.Release();
+        // The page's left edge, then the first column right of it and its frame, and where
+        // the cell of the next page on the sheet begins.
+        const int left = perSheet == 1 ? 0 : std::max(4, scale[0] * 4 / 100);
+        const int beyond = left + int(first.width) + 1;
+        const int next = perSheet == 1 ? image.width() : 816 / 2 + left;
+        ASSERT_LT(beyond, next);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < int(first.height); ++y)
+            for (int x = 0; x < next; ++x)
+                if (qGray(image.pixel(x, y)) < 128) ++(x < beyond ? inside : outside);
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 TEST(PagePlacement, AlignmentInTheCell) {
