@@ -1,0 +1,507 @@
+// Structural edits compared with the peer: random workbooks of numbers, formulas and spreading
+// arrays on three worksheets take random edits (rows and columns inserted and removed, blocks
+// moved, cut and pasted, transposed and sorted, worksheets renamed) through the commands, and
+// after every edit each cell's formula and value must be what the peer holds after the same
+// edit (tests/data/functions/structural_peer.tsv.gz, written by
+// tools/make-structural-peer.py). An edit whose result differs must be on the list of known
+// differences with its reason, or on the list of faults still pending; the workbook then
+// continues from the peer's state, so that one difference does not hide the next edits.
+#include "formula/edit/cutpaste.h"
+#include "formula/edit/deletecommand.h"
+#include "formula/edit/editcommands.h"
+#include "formula/edit/rangecommands.h"
+#include "formula/edit/treecommands.h"
+#include "formula/translate.h"
+#include "functions/numeric/statbuiltins.h"
+#include "functiontestutil.h"
+#include "model/rangedescriptor.h"
+#include "model/undosnapshot.h"
+#include "model/worksheettree.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace vl::test {
+
+namespace {
+
+constexpr const char* kCache = VORLANE_TEST_DATA "/functions/structural_peer.tsv.gz";
+constexpr const char* kKnown = VORLANE_TEST_DATA "/functions/structural_peer_known.tsv";
+constexpr const char* kPending = VORLANE_TEST_DATA "/functions/structural_peer_pending.tsv";
+constexpr const char* kLastRowText = "2097152";
+
+std::vector<std::string> Split(const std::string& line, char by) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = line.find(by, from);
+        out.push_back(line.substr(from, at - from));
+        if (at == std::string::npos) return out;
+        from = at + 1;
+    }
+}
+
+std::vector<std::string> ReadGzipLines(const char* path) {
+    std::vector<std::string> lines;
+    gzFile f = gzopen(path, "rb");
+    if (!f) return lines;
+    std::string text;
+    char buffer[1 << 16];
+    int n = 0;
+    while ((n = gzread(f, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(n));
+    gzclose(f);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Step {
+    std::vector<std::string> edit; // E, step, kind, sheet, args...
+    bool peerDone = false;
+    bool peerKnown = true;      // false where the peer broke down (it is not compared)
+    bool peerUnchanged = false; // rows or columns the peer left alone without a word
+    std::string cells[3];       // the peer's D lines without their heads
+    std::string names;
+};
+
+struct Scenario {
+    int id = 0;
+    std::vector<std::vector<std::string>> typed; // N/F, sheet, A1, text
+    std::vector<Step> steps;
+};
+
+std::vector<Scenario> ReadScenarios() {
+    std::vector<Scenario> out;
+    for (const std::string& line : ReadGzipLines(kCache)) {
+        if (line.empty()) continue;
+        std::vector<std::string> f = Split(line, '\t');
+        switch (line[0]) {
+        case 'S':
+            out.push_back({});
+            out.back().id = std::stoi(f[1]);
+            break;
+        case 'N':
+        case 'F':
+            out.back().typed.push_back(f);
+            break;
+        case 'E':
+            out.back().steps.push_back({});
+            out.back().steps.back().edit = f;
+            break;
+        case 'R':
+            out.back().steps.back().peerDone = f[1] == "done";
+            out.back().steps.back().peerKnown = f[1] != "unknown";
+            out.back().steps.back().peerUnchanged = f[1] == "unchanged";
+            break;
+        case 'D':
+            out.back().steps.back().cells[std::stoi(f[1])] =
+                line.size() > 4 ? line.substr(4) : std::string();
+            break;
+        case 'W':
+            out.back().steps.back().names = f[1];
+            break;
+        }
+    }
+    return out;
+}
+
+// "scenario<TAB>step<TAB>reason" lines; # starts a comment.
+std::map<std::pair<int, int>, std::string> ReadList(const char* path) {
+    std::map<std::pair<int, int>, std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = Split(line, '\t');
+        if (f.size() >= 3) out[{std::stoi(f[0]), std::stoi(f[1])}] = f[2];
+    }
+    return out;
+}
+
+// The common notation as typed here: another worksheet by its path, the sheet's last row.
+std::string ToOurs(std::string text) {
+    static const std::regex sheet(R"((^|[^#A-Za-z0-9])([A-Za-z][A-Za-z0-9]*)!)");
+    text = std::regex_replace(text, sheet, "$1\\$2!");
+    for (std::size_t at; (at = text.find("ROWMAX")) != std::string::npos;)
+        text.replace(at, 6, kLastRowText);
+    return text;
+}
+
+// A formula as shown, in the common notation: no backslash before a worksheet's name, the
+// last row as ROWMAX, every removed reference (or part of one) as one #REF!.
+std::string ToCommon(std::string text) {
+    static const std::regex path(R"(\\([A-Za-z][A-Za-z0-9]*)!)");
+    static const std::regex quoted(R"('\\?([A-Za-z][A-Za-z0-9]*)'!)");
+    static const std::regex last(R"(([A-Z$])2097152\b)");
+    static const std::regex removed(
+        R"((?:[A-Za-z][A-Za-z0-9]*!)?[$A-Z0-9]*#REF![$A-Z0-9]*(?::[$A-Z0-9#REF!]*)?)");
+    static const std::regex removedEnd(R"((?:[A-Za-z][A-Za-z0-9]*!)?[$A-Z0-9]+:#REF!)");
+    text = std::regex_replace(text, quoted, "$1!");
+    text = std::regex_replace(text, path, "$1!");
+    text = std::regex_replace(text, last, "$1ROWMAX");
+    text = std::regex_replace(text, removed, "#REF!");
+    text = std::regex_replace(text, removedEnd, "#REF!");
+    return text;
+}
+
+std::string ColumnName(uint32_t c) { // 0-based
+    std::string s;
+    for (++c; c; c = (c - 1) / 26) s.insert(s.begin(), char('A' + (c - 1) % 26));
+    return s;
+}
+
+std::string Number15(double v) {
+    char buffer[40];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+    std::string s(buffer, end);
+    return s == "-0" ? "0" : s;
+}
+
+std::string ErrorText(uint8_t error) {
+    const std::string e(GetFormulaErrorText(error));
+    if (e == "#N/A!" || e == "#N/A") return "#N/A";
+    return e;
+}
+
+class CPeerBook {
+public:
+    explicit CPeerBook(const std::vector<std::string>& names) {
+        book_.Book().SetUndoLevel(100);
+        for (const std::string& n : names) sheets_.push_back(&book_.AddSheet(n.c_str()));
+        book_.Book().tree.active = sheets_[0];
+    }
+    CWorkbook& Book() { return book_.Book(); }
+    CWorksheet& Sheet(int s) { return *sheets_[std::size_t(s)]; }
+    void Type(int s, const std::string& a1, const std::string& text) {
+        const std::string anchor = a1.substr(0, a1.find(':'));
+        if (text[0] == '=')
+            book_.Formula(Sheet(s), anchor, ToOurs(text));
+        else if (text.rfind("t:", 0) == 0)
+            book_.Text(Sheet(s), anchor, text.substr(2));
+        else if (text[0] == '#')
+            typedErrors_ = true;
+        else
+            book_.Number(Sheet(s), anchor, std::stod(text));
+    }
+    bool Recalc() { return book_.Recalc(); }
+
+    // Every cell of worksheet s as the peer's D line has it.
+    std::string Cells(int s) {
+        std::string out;
+        CellCursor cursor{kAdvance, Sheet(s).cells.FirstPage(), 0};
+        std::map<std::pair<uint32_t, uint16_t>, std::string> cells;
+        while (const uint8_t* r = NextCellRecord(cursor)) {
+            std::string shown =
+                ColumnName(cell::Column(r)) + std::to_string(cell::Row(r) + 1) + " ";
+            if (cell::IsFormula(r)) {
+                std::string text(cell::Formula(r));
+                static const SeparatorSet internal = InternalSeparators();
+                TranslateFormula(book_.Ctx(), text, cell::Column(r), cell::Row(r), false,
+                                 {&internal, true});
+                shown += ToCommon(text) + " ";
+            }
+            if (const uint8_t error = uint8_t(r[0] & 0xF0))
+                shown += ErrorText(error);
+            else if (cell::IsText(r))
+                shown += "t:" + std::string(cell::Text(r));
+            else if (cell::IsNumber(r))
+                shown += Number15(cell::Number(r));
+            else if (cell::ResultFlags(r) & kResultText)
+                shown += "t:" + std::string(cell::CachedText(r));
+            else
+                shown += Number15(cell::CachedNumber(r));
+            if (cell::IsFormula(r) && (cell::ResultFlags(r) & kResultArray))
+                shown += " {" + std::to_string(cell::ArrayHeight(r)) + "x" +
+                         std::to_string(cell::ArrayWidth(r)) + "}";
+            cells[{cell::Row(r), cell::Column(r)}] = shown;
+        }
+        for (const auto& [key, shown] : cells) out += (out.empty() ? "" : "\t") + shown;
+        return out;
+    }
+    std::string Names() const {
+        std::string out;
+        for (const CWorksheet* s : sheets_) out += (out.empty() ? "" : ",") + std::string(s->name);
+        return out;
+    }
+
+    // The edit through the commands, as the window makes it on the active worksheet.
+    CommandResult Edit(const std::vector<std::string>& e) {
+        const std::string& kind = e[2];
+        const int s = std::stoi(e[3]);
+        CWorkbook& w = Book();
+        w.tree.active = &Sheet(s);
+        if (kind == "insrows" || kind == "delrows") {
+            const uint32_t at = uint32_t(std::stoul(e[4]) - 1), n = uint32_t(std::stoul(e[5]));
+            const GridSelection rows{{0, at, 0, at + n - 1}, 0, at};
+            return kind == "insrows" ? InsertRowsCommand(w, rows) : RemoveRowsCommand(w, rows);
+        }
+        if (kind == "inscols" || kind == "delcols") {
+            const uint16_t at = uint16_t(std::stoul(e[4]) - 1), n = uint16_t(std::stoul(e[5]));
+            const GridSelection columns{{at, 0, uint16_t(at + n - 1), 0}, at, 0};
+            return kind == "inscols" ? InsertColumnsCommand(w, columns)
+                                     : RemoveColumnsCommand(w, columns);
+        }
+        const CellRange source = Range(e[4]);
+        const GridSelection selection{source, source.c1, source.r1};
+        if (kind == "move" || kind == "cut") {
+            const Place to = At(e[5]);
+            const CellRange drop{to.column, to.row, uint16_t(to.column + source.c2 - source.c1),
+                                 to.row + source.r2 - source.r1};
+            if (kind == "move") return MoveRangeCommand(w, selection, source, drop, false);
+            UndoHistory copies;
+            copies.maximum = 10;
+            RangeDescriptor range;
+            MakeRangeDescriptor(source, &range);
+            if (!SnapshotRangeToUndo(w, Sheet(s), range, copies, copies.current, true, true))
+                return CommandResult::kFailed;
+            const CommandResult deleted = DeleteRangeCommand(w, selection, false);
+            if (deleted != CommandResult::kDone) return deleted;
+            const PendingCut cut = MarkCut(w, copies, source);
+            return PasteCutCommand(w, {drop, drop.c1, drop.r1}, copies, copies.current, cut);
+        }
+        if (kind == "transpose") return TransposeCommand(w, selection);
+        if (kind == "sort") {
+            const uint16_t key = At(e[5] + "1").column;
+            const uint8_t ascending = e[6] == "asc";
+            return SortSelection(w, selection, 1, &key, &ascending);
+        }
+        if (kind == "rename") {
+            CTreeItem* item = &Sheet(s);
+            return RenameTreeItemCommand(w, {}, *item, e[4]);
+        }
+        ADD_FAILURE() << "unknown edit " << kind;
+        return CommandResult::kFailed;
+    }
+    bool typedErrors_ = false;
+
+private:
+    static CellRange Range(const std::string& a1) {
+        const std::size_t colon = a1.find(':');
+        const Place a = At(a1.substr(0, colon)), b = At(a1.substr(colon + 1));
+        return {a.column, a.row, b.column, b.row};
+    }
+    FunctionBook book_;
+    std::vector<CWorksheet*> sheets_;
+};
+
+// The book as the peer holds it after a step: its names and every cell.
+std::unique_ptr<CPeerBook> PeerState(const Step& step) {
+    auto book = std::make_unique<CPeerBook>(Split(step.names, ','));
+    for (int s = 0; s < 3; ++s) {
+        if (step.cells[s].empty()) continue;
+        for (const std::string& c : Split(step.cells[s], '\t')) {
+            const std::vector<std::string> f = Split(c, ' ');
+            // Array elements come with their anchor's formula.
+            if (f.size() >= 3) book->Type(s, f[0], f[1]);
+        }
+    }
+    // Values where no array spread.
+    EXPECT_TRUE(book->Recalc());
+    for (int s = 0; s < 3; ++s) {
+        if (step.cells[s].empty()) continue;
+        for (const std::string& c : Split(step.cells[s], '\t')) {
+            const std::vector<std::string> f = Split(c, ' ');
+            if (f.size() == 2 && f[1][0] != '#') {
+                // A value where nothing spreads.
+                const Place p = At(f[0]);
+                if (!FindCell(book->Sheet(s).cells, p.row, p.column)) book->Type(s, f[0], f[1]);
+            }
+        }
+    }
+    return book;
+}
+
+// What the comparison passes over by rule, each counted.
+struct Passed {
+    int errorValues = 0; // values of COUNT, MIN and MAX where the peer meets an error
+    int errorArrays = 0; // the peer's fixed areas of arrays whose result is an error
+    int arrayAreas = 0;  // arrays whose area here differs from the peer's fixed one
+};
+
+struct Sheet {
+    std::map<std::pair<uint32_t, uint16_t>, std::string> cells; // row, column: "A1 ..."
+    std::map<std::pair<uint32_t, uint16_t>, std::pair<uint32_t, uint32_t>> arrays; // height, width
+};
+
+// One worksheet's cells as compared: whole columns written alike (the peer writes "B:B" for
+// B1 to the last row), an array's area apart from its anchor.
+Sheet Read(const std::string& line) {
+    static const std::regex whole(R"((\$?[A-Z]+)\$?1:(\$?[A-Z]+)\$?ROWMAX\b)");
+    Sheet sheet;
+    if (line.empty()) return sheet;
+    for (const std::string& c : Split(line, '\t')) {
+        std::vector<std::string> f = Split(c, ' ');
+        const Place p = At(f[0]);
+        const std::pair<uint32_t, uint16_t> key{p.row, p.column};
+        if (f.size() >= 3) f[1] = std::regex_replace(f[1], whole, "$1:$2");
+        if (f.size() == 4) {
+            const std::size_t x = f[3].find('x');
+            sheet.arrays[key] = {uint32_t(std::stoul(f[3].substr(1, x - 1))),
+                                 uint32_t(std::stoul(f[3].substr(x + 1)))};
+            f.pop_back();
+        }
+        std::string text = f[0];
+        for (std::size_t i = 1; i < f.size(); ++i) text += " " + f[i];
+        sheet.cells[key] = text;
+    }
+    return sheet;
+}
+
+bool InArea(std::pair<uint32_t, uint16_t> anchor, std::pair<uint32_t, uint32_t> size,
+            std::pair<uint32_t, uint16_t> cell) {
+    return cell.first >= anchor.first && cell.first < anchor.first + size.first &&
+           cell.second >= anchor.second && cell.second < anchor.second + size.second;
+}
+
+// The first cell that differs. Passed over by rule, and counted: the value of a formula whose
+// COUNT, COUNTA, MIN or MAX meets an error where the peer's result is that error (these pass
+// over an error value or count it, as they are designed to; a removed reference is such a
+// value here, the peer keeps it apart); the cells of an array's area that the other program's
+// area lacks (an array spreads here as far as its result, the peer's keeps its fixed area:
+// filled with the error where the result is one).
+std::string FirstDifference(const std::string& ours, const std::string& peer, Passed& passed) {
+    static const std::regex passing(R"(\b(COUNTA?|MIN|MAX)\()");
+    Sheet a = Read(ours), b = Read(peer);
+    for (const auto& [anchor, size] : b.arrays) {
+        const auto mine = a.arrays.find(anchor);
+        const std::pair<uint32_t, uint32_t> own =
+            mine == a.arrays.end() ? std::pair<uint32_t, uint32_t>{1, 1} : mine->second;
+        if (own == size) continue;
+        const bool error = b.cells[anchor].find(" #") != std::string::npos;
+        ++(error ? passed.errorArrays : passed.arrayAreas);
+        for (Sheet* s : {&a, &b})
+            std::erase_if(s->cells, [&](const auto& cell) {
+                return cell.first != anchor &&
+                       InArea(anchor, size, cell.first) != InArea(anchor, own, cell.first);
+            });
+    }
+    for (auto& [key, text] : b.cells) {
+        const auto mine = a.cells.find(key);
+        if (mine == a.cells.end() || mine->second == text) continue;
+        const std::vector<std::string> x = Split(mine->second, ' '), y = Split(text, ' ');
+        if (x.size() == 3 && y.size() == 3 && x[1] == y[1] && y[2][0] == '#' &&
+            std::regex_search(y[1], passing)) {
+            ++passed.errorValues;
+            mine->second = text;
+        }
+    }
+    auto i = a.cells.begin();
+    auto j = b.cells.begin();
+    for (; i != a.cells.end() || j != b.cells.end(); ++i, ++j) {
+        const std::string x = i != a.cells.end() ? i->second : "(none)";
+        const std::string y = j != b.cells.end() ? j->second : "(none)";
+        if (x != y) return "ours " + x + ", peer " + y;
+        if (i == a.cells.end() || j == b.cells.end()) break;
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    const std::vector<Scenario> scenarios = ReadScenarios();
+    ASSERT_FALSE(scenarios.empty()) << kCache;
+    EXPECT_GE(scenarios.size(), 100u);
+    const auto known = ReadList(kKnown);
+    const auto pending = ReadList(kPending);
+    std::map<std::string, int> byReason;
+    std::map<std::string, std::pair<int, int>> byKind; // edits compared, equal
+    Passed passed, unusedPassed;
+    int formulas = 0, edits = 0, equal = 0, pendingSeen = 0, unknown = 0, unsynced = 0;
+    std::map<std::pair<int, int>, bool> listedSeen;
+    for (const Scenario& sc : scenarios) {
+        SCOPED_TRACE("scenario " + std::to_string(sc.id));
+        auto book = std::make_unique<CPeerBook>(std::vector<std::string>{"Sa", "Sb", "Sc"});
+        for (const auto& t : sc.typed) {
+            book->Type(std::stoi(t[1]), t[2], t[3]);
+            formulas += t[0] == "F";
+        }
+        ASSERT_TRUE(book->Recalc());
+        for (const Step& step : sc.steps) {
+            const int index = std::stoi(step.edit[1]);
+            if (!step.peerKnown) {
+                ++unknown;
+                continue;
+            }
+            ++edits;
+            ++byKind[step.edit[2]].first;
+            const CommandResult result = book->Edit(step.edit);
+            ASSERT_TRUE(book->Recalc());
+            std::string difference;
+            for (int s = 0; s < 3 && difference.empty(); ++s) {
+                const std::string d = FirstDifference(book->Cells(s), step.cells[s], passed);
+                if (!d.empty()) difference = "worksheet " + std::to_string(s) + ": " + d;
+            }
+            if (const char* show = std::getenv("STRUCTURAL_PEER_SHOW");
+                show && std::to_string(sc.id) + ":" + std::to_string(index) == show) {
+                for (int s = 0; s < 3; ++s)
+                    std::cout << "ours " << s << ": " << book->Cells(s) << "\npeer " << s << ": "
+                              << step.cells[s] << "\n";
+            }
+            if (difference.empty() && book->Names() != step.names)
+                difference = "names " + book->Names() + ", peer " + step.names;
+            const std::pair<int, int> key{sc.id, index};
+            std::string edit;
+            for (std::size_t i = 2; i < step.edit.size(); ++i) edit += step.edit[i] + " ";
+            edit += result == CommandResult::kDone
+                        ? "(done"
+                        : "(refused " + std::to_string(book->Book().error);
+            edit += step.peerDone        ? ", peer done)"
+                    : step.peerUnchanged ? ", peer unchanged)"
+                                         : ", peer refused)";
+            if (difference.empty()) {
+                ++equal;
+                ++byKind[step.edit[2]].second;
+                EXPECT_FALSE(known.count(key) || pending.count(key))
+                    << "listed but equal now: " << sc.id << "\t" << index << "\t" << edit;
+                continue;
+            }
+            if (const auto k = known.find(key); k != known.end()) {
+                ++byReason[k->second.substr(0, k->second.find(':'))];
+                listedSeen[key] = true;
+            } else if (pending.count(key)) {
+                ++pendingSeen;
+            } else {
+                ADD_FAILURE() << sc.id << "\t" << index << "\t" << edit << " " << difference;
+            }
+            // The next edits start from the peer's state.
+            book = PeerState(step);
+            ASSERT_TRUE(book->Recalc());
+            std::string retyped;
+            for (int s = 0; s < 3 && retyped.empty(); ++s)
+                retyped = FirstDifference(book->Cells(s), step.cells[s], unusedPassed);
+            if (!retyped.empty()) {
+                // What the peer holds does not read back here (a text the peer writes that
+                // these formulas do not read): the rest of the workbook's edits are skipped.
+                std::cout << "[structural peer] " << sc.id << "\t" << index
+                          << "\tthe peer's state retyped differs: " << retyped << "\n";
+                unsynced += int(sc.steps.size()) - index - 1;
+                break;
+            }
+        }
+    }
+    std::string kinds;
+    for (const auto& [kind, n] : byKind)
+        kinds += " " + kind + " " + std::to_string(n.second) + "/" + std::to_string(n.first);
+    std::cout << "[structural peer] equal by edit:" << kinds << "\n";
+    std::string reasons;
+    for (const auto& [reason, n] : byReason) reasons += " " + reason + " " + std::to_string(n);
+    std::cout << "[structural peer] " << scenarios.size() << " workbooks, " << formulas
+              << " formulas, " << edits << " edits, " << equal << " equal, listed:" << reasons
+              << ", pending " << pendingSeen << "; not compared: the peer broke down " << unknown
+              << ", its state did not read back " << unsynced
+              << "; passed over by rule: values of COUNT, MIN, MAX where the peer meets an error "
+              << passed.errorValues << ", error arrays' areas " << passed.errorArrays << "\n";
+    EXPECT_GE(edits, 2000);
+}
+
+} // namespace vl::test
