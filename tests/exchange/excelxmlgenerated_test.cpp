@@ -1,0 +1,462 @@
+// The generated comparison of Excel 2003 XML with the peer: each generated document of
+// tests/data/excelxml/generated (tools/make-excelxml-comparison.py) is read by us, and what we
+// read is compared with what the peer read from the same file and from our export of it
+// (tests/data/excelxml/generated-peer.tsv); our export read back by us must give what we read.
+// A difference is accepted only when tests/data/excelxml/generated-listed.tsv lists it with
+// our answer and a reason whose model below holds for the pair. The export's digest is in the
+// peer file: a changed export fails until the generator has the peer read it again.
+//
+// VORLANE_EXCELXML_EXPORT_DIR writes our exports there (the generator's step);
+// VORLANE_EXCELXML_DIFFERENCES writes every difference found, listed or not, there.
+
+#include "excelxmltestutil.h"
+#include "formula/celltext.h"
+#include "formula/literals.h"
+#include "model/cellrecord.h"
+#include "model/cellstyle.h"
+#include "platform/core/cp1252.h"
+#include "values/formatdouble.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vl {
+namespace {
+
+using namespace excelxmltest;
+
+const std::string kFolder = std::string(VORLANE_TEST_DATA) + "/excelxml/";
+
+using Reading = std::map<std::string, std::string>; // key -> value, as the peer file has them
+
+// What the reason models know of one of our cells beyond its reading: the value as General
+// shows it, and whether its number format is a date or time code.
+struct CellFacts {
+    std::string general;
+    bool dateCode = false;
+    bool ownInFile = false;   // its style's element in the file holds a number format
+    bool ownInExport = false; // its style in our export holds one
+};
+using Facts = std::map<std::string, CellFacts>;
+
+// A date or time code: a date kind, or a code with a date or time letter outside its quoted
+// texts, brackets and escapes.
+bool IsDateCode(const StandardFormat& f) {
+    if (f.kind >= STD_STYLE_DATE && f.kind <= STD_STYLE_DATE_TIME) return true;
+    if (f.kind != STD_STYLE_USER_DEFINED) return false;
+    bool quoted = false, bracket = false;
+    for (const char* p = f.code; *p; ++p) {
+        const char c = *p;
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '[') bracket = true;
+        if (c == ']') bracket = false;
+        if (c == '\\' && p[1])
+            ++p;
+        else if (!bracket && std::strchr("yYdDhHsS", c))
+            return true;
+    }
+    return false;
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string NumberText(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+bool HasTextResult(const uint8_t* r) {
+    return cell::IsFormula(r) ? (cell::ResultFlags(r) & kResultText) != 0 : cell::IsText(r);
+}
+
+double NumberOf(const uint8_t* r) {
+    return cell::IsFormula(r) ? cell::CachedNumber(r) : cell::Number(r);
+}
+
+// One cell as the peer file writes it: kind, value and the text shown, UTF-8.
+std::string CellLine(const CWorkbook& book, const CWorksheet& sheet, const uint8_t* r) {
+    const uint8_t error = cell::Error(r);
+    std::string kind, value;
+    if (error) {
+        kind = "e";
+        value = GetFormulaErrorText(uint8_t(error << 4));
+        if (value == "#N/A!") value = "#N/A";
+    } else if (cell::IsFormula(r)) {
+        const bool text = cell::ResultFlags(r) & kResultText;
+        kind = text ? "t" : "n";
+        value = text ? Cp1252ToUtf8(cell::CachedText(r)) : NumberText(cell::CachedNumber(r));
+    } else if (cell::IsText(r)) {
+        kind = "t";
+        value = Cp1252ToUtf8(cell::Text(r));
+    } else {
+        kind = "n";
+        value = NumberText(cell::Number(r));
+    }
+    CellCursor runs;
+    const uint16_t style = StyleIndexAt(sheet.formats, cell::Row(r), cell::Column(r), runs);
+    std::string shown;
+    FormatCellValue(r, GetStyleRecord(book.styles, style).numberFormat, shown);
+    return kind + "\t" + Escaped(value) + "\t" + Escaped(Cp1252ToUtf8(shown));
+}
+
+Reading ReadingOf(const Imported& im, Facts* facts = nullptr) {
+    Reading out;
+    out["open"] = im.ok ? "yes" : "no";
+    if (!im.ok) return out;
+    const CWorkbook& book = *im.book;
+    int index = 0;
+    for (const CTreeItem* p = book.tree.first; p; p = p->next) {
+        const CWorksheet* sheet = AsWorksheet(p);
+        if (!sheet) continue;
+        const std::string at = std::to_string(index);
+        if (sheet == book.tree.active) out["active"] = at;
+        out["name " + at] = Escaped(Cp1252ToUtf8(sheet->name));
+        CellCursor cursor{kAdvance, sheet->cells.FirstPage(), 0};
+        while (const uint8_t* r = NextCellRecord(cursor)) {
+            const std::string key = "cell " + at + " " + std::to_string(cell::Row(r)) + " " +
+                                    std::to_string(cell::Column(r));
+            out[key] = CellLine(book, *sheet, r);
+            if (!facts) continue;
+            CellCursor runs;
+            const uint16_t style =
+                StyleIndexAt(sheet->formats, cell::Row(r), cell::Column(r), runs);
+            CellFacts& f = (*facts)[key];
+            const StandardFormat& format = GetStyleRecord(book.styles, style).numberFormat;
+            f.dateCode = IsDateCode(format);
+            f.ownInExport = style == 0 || format.kind != STD_STYLE_DEFAULT;
+            if (!cell::Error(r) && !HasTextResult(r)) f.general = FormatDouble(NumberOf(r));
+        }
+        ++index;
+    }
+    out["sheets"] = std::to_string(index);
+    // Compared with our own reading of our export only: the peer's reader of the form takes
+    // neither the document properties nor the active worksheet (it reads them empty and 0).
+    out["Author"] = Escaped(Cp1252ToUtf8(book.properties.author));
+    out["LastAuthor"] = Escaped(Cp1252ToUtf8(book.properties.lastAuthor));
+    return out;
+}
+
+// FNV-1a, 64 bits: the generator's digest of an export.
+std::string Digest(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    char buffer[20];
+    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(h));
+    return buffer;
+}
+
+std::vector<std::string> Split(const std::string& line, char separator, std::size_t parts) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (out.size() + 1 < parts) {
+        const std::size_t at = line.find(separator, from);
+        if (at == std::string::npos) break;
+        out.push_back(line.substr(from, at - from));
+        from = at + 1;
+    }
+    out.push_back(line.substr(from));
+    return out;
+}
+
+// The peer's readings by document and form ("file", "export").
+std::map<std::string, std::map<std::string, Reading>> PeerReadings() {
+    std::map<std::string, std::map<std::string, Reading>> out;
+    std::ifstream in(kFolder + "generated-peer.tsv", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = Split(line, '\t', 4);
+        if (f.size() == 4) out[f[0]][f[1]][f[2]] = f[3];
+    }
+    return out;
+}
+
+// "document TAB cell s r c" of the cells whose style in the file holds a number format.
+std::set<std::string> OwnFormats() {
+    std::set<std::string> out;
+    std::ifstream in(kFolder + "generated-own-formats.tsv", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.insert(line);
+    return out;
+}
+
+struct Listed {
+    std::string reason;
+    std::string ours;
+    bool used = false;
+};
+
+// document TAB form TAB key TAB reason TAB our answer
+std::map<std::string, Listed> ListedDifferences() {
+    std::map<std::string, Listed> out;
+    std::ifstream in(kFolder + "generated-listed.tsv", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = Split(line, '\t', 5);
+        if (f.size() == 5) out[f[0] + "\t" + f[1] + "\t" + f[2]] = Listed{f[3], f[4]};
+    }
+    return out;
+}
+
+double ToNumber(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
+
+// Whether two readings of one key agree: numbers as doubles, the rest as texts.
+bool Agree(const std::string& key, const std::string& ours, const std::string& theirs) {
+    if (ours == theirs) return true;
+    if (key.rfind("cell ", 0) != 0) return false;
+    const std::vector<std::string> a = Split(ours, '\t', 3), b = Split(theirs, '\t', 3);
+    if (a.size() != 3 || b.size() != 3 || a[0] != b[0] || a[2] != b[2]) return false;
+    return a[0] == "n" ? ToNumber(a[1]) == ToNumber(b[1]) : a[1] == b[1];
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string WithoutBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// The models of the reasons a difference may be listed for: each must hold for the pair.
+// The text as the peer reads a character reference of a document in a code page: the
+// character's UTF-8 bytes, each taken as a character of the code page.
+std::string ReferencesAsBytes(const std::string& peer) {
+    const std::string bytes = Utf8ToCp1252(peer);
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+        const std::string_view run = std::string_view(bytes).substr(i, n);
+        const std::string decoded = n > 1 && run.size() == n ? Utf8ToCp1252(run) : "";
+        if (decoded.size() == 1 && decoded != "?") {
+            out += decoded;
+            i += n - 1;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
+bool ReasonHolds(const std::string& reason, const CellFacts* facts, bool exported,
+                 const std::string& ours, const std::string& theirs) {
+    const std::vector<std::string> a = Split(ours, '\t', 3), b = Split(theirs, '\t', 3);
+    if (!facts || a.size() != 3 || b.size() != 3 || a[0] != b[0]) return false;
+    if (reason == "peer reads a character of a code-page document as its UTF-8 bytes") {
+        // Ours is the character (a reference names it, or a format's euro sign); the peer's
+        // its UTF-8 bytes in the code page, a format's padding aside.
+        const auto same = [](const std::string& x, const std::string& y) {
+            return WithoutBlanks(Utf8ToCp1252(Unescaped(x))) ==
+                   WithoutBlanks(ReferencesAsBytes(Unescaped(y)));
+        };
+        return !exported && (a[1] != b[1] || a[2] != b[2]) && same(a[2], b[2]) &&
+               (a[0] == "n" ? ToNumber(a[1]) == ToNumber(b[1]) : same(a[1], b[1]));
+    }
+    const bool sameValue = a[0] == "n" ? ToNumber(a[1]) == ToNumber(b[1]) : a[1] == b[1];
+    if (reason == "peer reads a huge number inexactly") {
+        // The peer's reader turns 1E+300 into the double next to it.
+        const double x = ToNumber(a[1]), y = ToNumber(b[1]);
+        const auto near = [x](double z) { return std::fabs(x - z) <= std::fabs(x) * 4e-16; };
+        // The text shown is ours, General's, or the peer's number of 15 digits.
+        return a[0] == "n" && std::fabs(x) > 1e200 && x != y && near(y) &&
+               (a[2] == b[2] || Lower(b[2]) == Lower(facts->general) ||
+                (facts->dateCode && a[2] == facts->general) ||
+                (b[2].find_first_not_of("0123456789.E+") == std::string::npos &&
+                 near(ToNumber(b[2]))));
+    }
+    if (!sameValue) return false;
+    if (reason == "peer leaves the number format off")
+        // The peer shows the number as General does (the style's format, the default
+        // style's on unstyled cells, is not applied), while ours applies it.
+        return a[0] == "n" && !facts->general.empty() && a[2] != b[2] &&
+               Lower(b[2]) == Lower(facts->general);
+    if (reason == "dates and times are texts")
+        // Here a date is an ISO text: a number under a date or time code shows as a number.
+        return a[0] == "n" && facts->dateCode && a[2] == facts->general && b[2] != a[2];
+    if (reason == "peer gives a style without a number format another style's")
+        // The peer shows the format of another style where the cell's own has none (nor its
+        // parent): ours shows the default style's.
+        return a[2] != b[2] && !(exported ? facts->ownInExport : facts->ownInFile);
+    if (reason == "padding shown as a blank")
+        // "_)" leaves the width of a character: the peer's text has a blank there.
+        return a[2] != b[2] && WithoutBlanks(a[2]) == WithoutBlanks(b[2]);
+    return false;
+}
+
+const char* const kReasons[] = {
+    "peer reads a huge number inexactly",
+    "peer leaves the number format off",
+    "dates and times are texts",
+    "padding shown as a blank",
+    "peer gives a style without a number format another style's",
+    "peer reads a character of a code-page document as its UTF-8 bytes"};
+
+struct Tally {
+    int documents = 0, cells = 0, agreed = 0, compared = 0;
+    std::map<std::string, int> listed;
+};
+
+TEST(ExcelXmlGenerated, EveryDocumentReadsAsThePeerReadsItOrIsListed) {
+    const auto peer = PeerReadings();
+    auto listed = ListedDifferences();
+    const std::set<std::string> own = OwnFormats();
+    const char* exportDir = std::getenv("VORLANE_EXCELXML_EXPORT_DIR");
+    if (!exportDir || !*exportDir) {
+        ASSERT_FALSE(peer.empty()) << "no peer readings: run tools/make-excelxml-comparison.py";
+    }
+    const char* differencesPath = std::getenv("VORLANE_EXCELXML_DIFFERENCES");
+    std::ofstream differences;
+    if (differencesPath && *differencesPath) differences.open(differencesPath, std::ios::binary);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kFolder + "generated"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 60u);
+    Tally tally;
+    for (const std::string& name : names) {
+        std::ifstream in(kFolder + "generated/" + name, std::ios::binary);
+        const std::string document((std::istreambuf_iterator<char>(in)), {});
+        const Imported im = Import(document);
+        Facts facts;
+        const Reading ours = ReadingOf(im, &facts);
+        for (auto& [key, fact] : facts) fact.ownInFile = own.count(name + "\t" + key) != 0;
+        ++tally.documents;
+        std::string exported;
+        if (im.ok) {
+            CXmlWriter writer;
+            EXPECT_TRUE(WriteExcelXml(*im.book, writer)) << name;
+            exported = writer.Memory();
+            if (exportDir && *exportDir)
+                std::ofstream(std::string(exportDir) + "/" + name, std::ios::binary) << exported;
+            // Our export read back by us gives what we read.
+            const Reading back = ReadingOf(Import(exported));
+            for (const auto& [key, value] : ours) {
+                const auto it = back.find(key);
+                EXPECT_TRUE(it != back.end() && it->second == value)
+                    << name << " export read back, " << key << ": " << value << " came back "
+                    << (it == back.end() ? "<none>" : it->second);
+            }
+            EXPECT_EQ(back.size(), ours.size()) << name;
+        }
+        const auto found = peer.find(name);
+        if (found == peer.end()) {
+            ADD_FAILURE() << name << ": the peer has not read it";
+            continue;
+        }
+        for (const char* form : {"file", "export"}) {
+            const auto reading = found->second.find(form);
+            if (reading == found->second.end()) {
+                ADD_FAILURE() << name << ": no peer reading of the " << form;
+                continue;
+            }
+            Reading theirs = reading->second;
+            const bool isExport = std::string(form) == "export";
+            if (std::string(form) == "export") {
+                EXPECT_EQ(theirs["digest"], Digest(exported))
+                    << name << ": our export changed; run tools/make-excelxml-comparison.py";
+                theirs.erase("digest");
+            }
+            std::map<std::string, std::string> keys;
+            for (const auto& [key, value] : ours)
+                if (key != "Author" && key != "LastAuthor" && key != "active") keys[key];
+            for (const auto& [key, value] : theirs) keys[key];
+            for (const auto& [key, unused] : keys) {
+                const auto a = ours.find(key);
+                const auto b = theirs.find(key);
+                const std::string mine = a == ours.end() ? "<none>" : a->second;
+                const std::string other = b == theirs.end() ? "<none>" : b->second;
+                if (key.rfind("cell ", 0) == 0 && std::string(form) == "file") ++tally.cells;
+                ++tally.compared;
+                if (Agree(key, mine, other)) {
+                    ++tally.agreed;
+                    continue;
+                }
+                const std::string where = name + "\t" + form + "\t" + key;
+                const auto fact = facts.find(key);
+                const CellFacts* known = fact == facts.end() ? nullptr : &fact->second;
+                if (differences.is_open()) {
+                    // With the first reason whose model holds, for the list's maintainer.
+                    std::string reason = "?";
+                    for (const char* r : kReasons)
+                        if (ReasonHolds(r, known, isExport, mine, other)) {
+                            reason = r;
+                            break;
+                        }
+                    differences << where << "\t" << reason << "\t" << mine << "\t|\t" << other
+                                << "\n";
+                }
+                auto entry = listed.find(where);
+                if (entry == listed.end()) {
+                    ADD_FAILURE() << where << ": ours " << mine << ", the peer's " << other;
+                    continue;
+                }
+                entry->second.used = true;
+                EXPECT_EQ(entry->second.ours, mine) << where << ": our answer changed";
+                EXPECT_TRUE(ReasonHolds(entry->second.reason, known, isExport, mine, other))
+                    << where << ": the reason \"" << entry->second.reason
+                    << "\" does not hold for ours " << mine << ", the peer's " << other;
+                ++tally.listed[entry->second.reason];
+            }
+        }
+    }
+    for (const auto& [where, entry] : listed)
+        EXPECT_TRUE(entry.used) << where << " is listed but agrees (or is gone): unlist it";
+    std::ostringstream figures;
+    figures << tally.documents << " documents, " << tally.cells << " cells; " << tally.compared
+            << " readings compared (file and export), " << tally.agreed << " agree";
+    for (const auto& [reason, count] : tally.listed) figures << "; " << reason << " " << count;
+    std::printf("%s\n", figures.str().c_str());
+    EXPECT_GE(tally.cells, 500);
+}
+
+} // namespace
+} // namespace vl

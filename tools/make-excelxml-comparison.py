@@ -1,0 +1,276 @@
+#!/usr/bin/env python3
+"""Makes the generated comparison of Excel 2003 XML with the peer (LibreOffice).
+
+Seeded documents of what other writers put in the form: styles named and numbered ("Default"
+beside "s1", "s21", "ce1", parents), number formats by name ("Fixed", "Percent", "Short Date")
+and by code, document properties at and past their fields, ActiveSheet in and out of range,
+the encoding's name spelt every way (and a code page's), formulas whose result is the empty
+text, character references and texts past ASCII. They are written to
+tests/data/excelxml/generated/ (checked in). Then our test binary reads each and writes its
+export of what it read (VORLANE_EXCELXML_EXPORT_DIR), and the peer reads both the documents
+and our exports; its readings go to tests/data/excelxml/generated-peer.tsv with a digest of
+each export, so that the CI test (tests/exchange/excelxmlgenerated_test.cpp) compares
+without the office and fails when our export changes.
+
+    python3 tools/make-excelxml-comparison.py --tests build/test_exchange   # asks the peer
+    python3 tools/make-excelxml-comparison.py --check    # the documents are the generator's
+
+Needs: apt-get install -y libreoffice-calc-nogui python3-uno (the peer part runs under the
+system's /usr/bin/python3, which has the office's bridge).
+"""
+
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.normpath(os.path.join(HERE, "..", "tests", "data", "excelxml"))
+FOLDER = os.path.join(DATA, "generated")
+PEER = os.path.join(DATA, "generated-peer.tsv")
+OWN = os.path.join(DATA, "generated-own-formats.tsv")
+SEED = 20261210
+DOCUMENTS = 80
+
+ENCODINGS = [None, "UTF-8", "utf-8", "Utf-8", "utf8", "UTF8", "windows-1252"]
+NAMED_FORMATS = ["General Number", "Fixed", "Standard", "Percent", "Scientific", "Short Date",
+                 "Medium Date", "Long Date", "Short Time", "Medium Time", "Long Time",
+                 "General Date", "Currency", "Euro Currency", "Yes/No", "True/False", "On/Off"]
+CODED_FORMATS = ["0.000", "#,##0.00", "0%", "0.00%", "#,##0.00%", "0.00E+00", "yyyy-mm-dd",
+                 "@", "0.0", "#,##0", "\"x\"0.0", "[Red]0.00", "mm/dd/yyyy", "h:mm:ss",
+                 "0.000;-0.000;\"zero\""]
+NUMBERS = ["0", "1", "-1", "1.5", "-2.25", "0.125", "42", "1234.5678", "-1234.5678", "0.001",
+           "100000", "0.5", "12.75", "39448", "40000.25", "1E+300", "3", "7"]
+TEXTS = ["plain", "caf\u00e9", "\u20ac 5", "a &amp; b", "&lt;tag&gt;", "&#8364;uro",
+         "&#xe9;t\u00e9", "x y", "Total", "007", "na\u00efve"]
+PROPERTY_LENGTHS = [0, 1, 20, 127, 128, 300]
+PROPERTIES = ["Author", "LastAuthor", "Company", "Version"]
+
+
+def style_ids(rng):
+    """The identifiers a document's styles take, "Default" among them or not."""
+    ids = []
+    if rng.random() < 0.8:
+        ids.append("Default")
+    pool = ["s1", "s21", "s22", "s23", "ce1", "ce2", "Heading", "s63", "s2"]
+    rng.shuffle(pool)
+    ids += pool[:rng.randint(1, 5)]
+    return ids
+
+
+# The styles of the document being made whose own element holds a number format.
+formatted = set()
+
+
+def style_element(rng, sid, defined):
+    parts = [f'<Style ss:ID="{sid}"']
+    if sid == "Default":
+        parts.append(' ss:Name="Normal"')
+    elif rng.random() < 0.3:
+        parts.append(f' ss:Name="Named {sid}"')
+    if defined and sid != "Default" and rng.random() < 0.2:
+        parts.append(f' ss:Parent="{rng.choice(defined)}"')
+    parts.append(">")
+    if rng.random() < 0.3:
+        parts.append(f'<Alignment ss:Horizontal="{rng.choice(["Left", "Center", "Right"])}"/>')
+    if rng.random() < 0.25:
+        parts.append('<Font ss:Bold="1"/>')
+    if rng.random() < 0.85:
+        fmt = rng.choice(NAMED_FORMATS) if rng.random() < 0.45 else rng.choice(CODED_FORMATS)
+        parts.append(f'<NumberFormat ss:Format="{fmt.replace(chr(34), "&quot;")}"/>')
+        formatted.add(sid)
+    parts.append("</Style>")
+    return "".join(parts)
+
+
+def cell(rng, styles, own):
+    """A cell, and whether its style's element holds a number format (in `own`)."""
+    attrs = ""
+    own.append(False)
+    if styles and rng.random() < 0.7:
+        sid = rng.choice(styles)
+        attrs += f' ss:StyleID="{sid}"'
+        own[-1] = sid in formatted
+    roll = rng.random()
+    if roll < 0.5:
+        return f'<Cell{attrs}><Data ss:Type="Number">{rng.choice(NUMBERS)}</Data></Cell>'
+    if roll < 0.72:
+        return f'<Cell{attrs}><Data ss:Type="String">{rng.choice(TEXTS)}</Data></Cell>'
+    if roll < 0.82:
+        return (f'<Cell{attrs} ss:Formula="=IF(1&gt;2,&quot;x&quot;,&quot;&quot;)">'
+                '<Data ss:Type="String"></Data></Cell>')
+    if roll < 0.9:
+        a, b = rng.randint(1, 50), rng.randint(1, 50)
+        return (f'<Cell{attrs} ss:Formula="={a}+{b}"><Data ss:Type="Number">{a + b}</Data>'
+                '</Cell>')
+    if roll < 0.95:
+        return (f'<Cell{attrs} ss:Formula="=&quot;a&quot;&amp;&quot;b&quot;">'
+                '<Data ss:Type="String">ab</Data></Cell>')
+    return f'<Cell{attrs}/>'
+
+
+def document(n, own_formats=None):
+    """The document's name and bytes; `own_formats` gets "sheet row column" of each cell whose
+    style's element holds a number format of its own."""
+    rng = random.Random(SEED * 1000 + n)
+    formatted.clear()
+    encoding = rng.choice(ENCODINGS)
+    out = ['<?xml version="1.0"' + (f' encoding="{encoding}"' if encoding else "") + '?>\n',
+           '<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"\n'
+           ' xmlns:o="urn:schemas-microsoft-com:office:office"\n'
+           ' xmlns:x="urn:schemas-microsoft-com:office:excel"\n'
+           ' xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">\n']
+    if rng.random() < 0.8:
+        out.append('<DocumentProperties xmlns="urn:schemas-microsoft-com:office:office">')
+        for name in PROPERTIES:
+            if rng.random() < 0.7:
+                length = rng.choice(PROPERTY_LENGTHS)
+                letter = "abcdefghij"[rng.randrange(10)]
+                out.append(f"<{name}>{(letter + 'x' * length)[:length]}</{name}>")
+        out.append("</DocumentProperties>\n")
+    sheets = rng.randint(1, 3)
+    if rng.random() < 0.7:
+        active = rng.choice(list(range(sheets)) + [sheets, -1])
+        out.append('<ExcelWorkbook xmlns="urn:schemas-microsoft-com:office:excel">'
+                   f"<ActiveSheet>{active}</ActiveSheet></ExcelWorkbook>\n")
+    ids = style_ids(rng)
+    out.append("<Styles>\n")
+    defined = []
+    for sid in ids:
+        out.append(style_element(rng, sid, defined) + "\n")
+        defined.append(sid)
+    out.append("</Styles>\n")
+    for s in range(sheets):
+        out.append(f'<Worksheet ss:Name="Sheet{s + 1}"><Table>\n')
+        for r in range(rng.randint(1, 6)):
+            own = []
+            cells = "".join(cell(rng, defined, own) for _ in range(rng.randint(1, 5)))
+            out.append(f"<Row>{cells}</Row>\n")
+            if own_formats is not None:
+                own_formats.extend(f"{s} {r} {c}" for c, flag in enumerate(own) if flag)
+        out.append("</Table></Worksheet>\n")
+    out.append("</Workbook>\n")
+    text = "".join(out)
+    data = text.encode("cp1252" if encoding == "windows-1252" else "utf-8")
+    return f"doc{n:03d}.xml", data
+
+
+def documents():
+    return [document(n) for n in range(DOCUMENTS)]
+
+
+def write_documents():
+    os.makedirs(FOLDER, exist_ok=True)
+    for name in os.listdir(FOLDER):
+        os.remove(os.path.join(FOLDER, name))
+    lines = []
+    for n in range(DOCUMENTS):
+        own = []
+        name, data = document(n, own)
+        with open(os.path.join(FOLDER, name), "wb") as f:
+            f.write(data)
+        lines += [f"{name}\tcell {cell}" for cell in own]
+    # What the reason models know of the documents: the cells whose style's element gives
+    # them a number format (the others take a parent's or the default style's).
+    with open(OWN, "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def check():
+    wanted = dict(documents())
+    present = sorted(os.listdir(FOLDER))
+    if present != sorted(wanted):
+        sys.exit("the generated documents are not the generator's: run it again")
+    for name, data in wanted.items():
+        with open(os.path.join(FOLDER, name), "rb") as f:
+            if f.read() != data:
+                sys.exit(f"{name} is not the generator's: run it again")
+    print(f"{len(wanted)} generated documents match the generator")
+
+
+def digest(data):
+    """FNV-1a of 64 bits, as the test computes it."""
+    h = 1469598103934665603
+    for b in data:
+        h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return f"{h:016x}"
+
+
+def tsv(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n").replace("\r", "\\r")
+
+
+def reading(office, path):
+    """The peer's reading of one document, as lines key TAB value."""
+    sys.path.insert(0, HERE)
+    from peeroffice import cell_answer
+    doc = office.load(path)
+    if doc is None:
+        return ["open\tno"]
+    try:
+        doc.calculateAll()
+        lines = ["open\tyes"]
+        sheets = doc.Sheets
+        lines.append(f"sheets\t{sheets.getCount()}")
+        # The peer's reader (a transformation of the form) takes neither the document
+        # properties nor the active worksheet: they are not asked.
+        for i in range(sheets.getCount()):
+            sheet = sheets.getByIndex(i)
+            lines.append(f"name {i}\t{tsv(sheet.Name)}")
+            cursor = sheet.createCursor()
+            cursor.gotoEndOfUsedArea(False)
+            end = cursor.getRangeAddress()
+            for r in range(end.EndRow + 1):
+                for c in range(end.EndColumn + 1):
+                    cell = sheet.getCellByPosition(c, r)
+                    kind, value = cell_answer(cell)
+                    if kind == "b":
+                        continue
+                    lines.append(f"cell {i} {r} {c}\t{kind}\t{tsv(value)}\t{tsv(cell.getString())}")
+        return lines
+    finally:
+        doc.close(True)
+
+
+def ask_peer(tests):
+    sys.path.insert(0, HERE)
+    from peeroffice import Office
+    exports = tempfile.mkdtemp(prefix="excelxml-exports-")
+    env = dict(os.environ, VORLANE_EXCELXML_EXPORT_DIR=exports, QT_QPA_PLATFORM="offscreen")
+    subprocess.run([tests, "--gtest_filter=ExcelXmlGenerated.*"], env=env, check=False,
+                   stdout=subprocess.DEVNULL)
+    out = []
+    with Office() as office:
+        out.append(f"# {office.version()}; seed {SEED}; {DOCUMENTS} documents")
+        for name, _ in documents():
+            for form, path in (("file", os.path.join(FOLDER, name)),
+                               ("export", os.path.join(exports, name))):
+                if not os.path.exists(path):
+                    sys.exit(f"no export of {name}: the test binary did not write it")
+                if form == "export":
+                    with open(path, "rb") as f:
+                        out.append(f"{name}\t{form}\tdigest\t{digest(f.read())}")
+                for line in reading(office, path):
+                    out.append(f"{name}\t{form}\t{line}")
+    with open(PEER, "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+    print(f"{PEER}: {len(out)} lines")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--check", action="store_true")
+    parser.add_argument("--tests", help="the test_exchange binary, whose exports the peer reads")
+    args = parser.parse_args()
+    if args.check:
+        check()
+        return
+    write_documents()
+    if args.tests:
+        ask_peer(args.tests)
+
+
+if __name__ == "__main__":
+    main()
