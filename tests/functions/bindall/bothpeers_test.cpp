@@ -1,0 +1,324 @@
+// The comparison with both peers: every generated case's answer here beside LibreOffice's
+// (formula-peer.tsv) and Gnumeric's (formula-gnumeric.tsv). Where the two peers agree, ours
+// must agree with them, or the difference be one this system keeps by design, or the peers be
+// wrong by a listed exact or 50-digit reference. Where they part, ours must equal one of them
+// or such a reference. Any other difference is a fault: those still open are listed with our
+// present answer in peer-open-faults.tsv, which the test holds to exactly, so the list only
+// shrinks (tools/refresh-open-faults.sh writes it anew after a mend).
+#include "functions/bindall/bindall.h"
+#include "tests/common/tsvtext.h"
+#include "tests/functions/bindall/peeranswers.h"
+#include "tests/functions/bindall/peercases.h"
+#include "tests/functions/bindall/peerreferences.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vl::test {
+
+namespace {
+
+const char* const kOpenFaults = "peer-open-faults.tsv";
+
+// Gnumeric's answers in the order of the cases; kind '-' where it has none (a formula it could
+// not read as the first peer wrote it).
+std::vector<Answer> ReadSecondPeer(const PeerFile& file) {
+    std::vector<Answer> out;
+    std::ifstream in(DataPath("formula-gnumeric.tsv"));
+    EXPECT_TRUE(in.is_open());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f = Fields(line);
+        Answer a{'-', 0, ""};
+        if (f.size() == 3 && !f[1].empty()) {
+            a.kind = f[1][0];
+            if (a.kind == 'n')
+                a.number = std::strtod(f[2].c_str(), nullptr);
+            else
+                a.text = tsvtext::Unescape(f[2]);
+        }
+        if (out.size() < file.cases.size()) {
+            EXPECT_EQ(f[0], file.cases[out.size()].formula) << "formula-gnumeric.tsv is stale";
+        }
+        out.push_back(a);
+    }
+    EXPECT_EQ(out.size(), file.cases.size()) << "run tools/make-formula-gnumeric.py";
+    out.resize(file.cases.size(), Answer{'-', 0, ""});
+    return out;
+}
+
+// Gnumeric's #NAME? for a function the first peer knows is a name lost on the way (the first
+// peer writes the file Gnumeric reads): no answer.
+bool SecondAnswers(const Answer& second, const Answer& first) {
+    if (second.kind == '-') return false;
+    return !(second.kind == 'e' && second.text == "#NAME?" &&
+             !(first.kind == 'e' && first.text == "#NAME?"));
+}
+
+// Two peers' answers agree: numbers within 1e-13 relative, texts alike, errors of one kind
+// (the first peer's own numbers standing for the kinds they may mean).
+bool PeersAgree(const Answer& first, const Answer& second, bool complex) {
+    Answer named = second;
+    if (named.kind == 'e' && named.text == "#N/A") named.text = "#N/A!";
+    return Agree(named, first, complex);
+}
+
+// peer-accepted.tsv: the reason each case or function is listed under, and the references.
+struct Accepted {
+    std::map<std::string, std::string> functions, cases, references;
+};
+
+Accepted ReadAccepted() {
+    Accepted lists;
+    std::ifstream in(DataPath("peer-accepted.tsv"));
+    EXPECT_TRUE(in.is_open());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f = Fields(line);
+        if (f.size() < 3) continue;
+        (f[0] == "function" ? lists.functions : lists.cases)[f[1]] = f[2];
+        if (f[0] == "case" && f.size() > 3) lists.references[f[1]] = f[3];
+    }
+    return lists;
+}
+
+// The formula calls LOOKUP (not VLOOKUP or HLOOKUP) with three arguments.
+bool HasLookupOfThree(const std::string& formula) {
+    for (std::size_t at = formula.find("LOOKUP("); at != std::string::npos;
+         at = formula.find("LOOKUP(", at + 1)) {
+        if (at > 0 && std::isalpha(static_cast<unsigned char>(formula[at - 1]))) continue;
+        int depth = 0, commas = 0;
+        bool quoted = false;
+        for (std::size_t i = at + 6; i < formula.size(); ++i) {
+            const char ch = formula[i];
+            if (ch == '"') quoted = !quoted;
+            if (quoted) continue;
+            if (ch == '(' || ch == '{') ++depth;
+            if (ch == ')' || ch == '}') --depth;
+            if (depth == 1 && ch == ',') ++commas;
+            if (depth == 0) break;
+        }
+        if (commas == 2) return true;
+    }
+    return false;
+}
+
+// What this system keeps by design where the peers answer otherwise, worked out from the case
+// and the answers; empty when the difference is none of them.
+std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& first,
+                         const std::string& reason) {
+    if (ours.kind == 'e' && first.kind == 'e') return "error kinds";
+    if (ours.kind == 't' && first.kind == 'n' && SameMoment(ours.text, first.number))
+        return "ISO date texts";
+    static const std::regex base("(^|[^A-Z])(DEC|BIN|OCT|HEX)2(BIN|OCT|HEX)\\(");
+    if (ours.kind == 't' && first.kind == 't' && ours.text.size() == 10 && first.text.size() < 10 &&
+        std::regex_search(c.formula, base) &&
+        ours.text == std::string(10 - first.text.size(), '0') + first.text)
+        return "10 digits for an empty places";
+    if (reason == "dates are text" || reason == "typed dates kept as text") return "ISO date texts";
+    if (reason == "lower tail") return "lower-tail distributions";
+    if (reason == "join precedence") return "& beside +";
+    if (reason == "fraction digits") return "DOLLARFR's digits";
+    if (reason == "whole numbers" || reason == "count rounding")
+        return "whole-number arguments rounded half away";
+    if (reason == "lookup search" && HasLookupOfThree(c.formula))
+        return "three-argument LOOKUP exact";
+    if (reason == "paired positions" && c.formula.find("LINEST(") != std::string::npos)
+        return "LINEST's order";
+    return "";
+}
+
+// Our answer meets the listed exact or 50-digit reference of a peer fault.
+bool MeetsReference(const PeerCase& c, const Answer& ours, const Accepted& lists) {
+    auto at = lists.references.find(c.formula);
+    if (at == lists.references.end()) return false;
+    const bool complex = c.function.rfind("im", 0) == 0 || c.function == "complex";
+    Answer reference = complex && ours.kind == 't'
+                           ? Answer{'t', 0, at->second}
+                           : Answer{'n', std::strtod(at->second.c_str(), nullptr), ""};
+    return Agree(ours, reference, complex);
+}
+
+struct OpenFault {
+    std::string function, stored;
+};
+
+std::map<std::string, OpenFault> ReadOpenFaults() {
+    std::map<std::string, OpenFault> out;
+    std::ifstream in(DataPath(kOpenFaults));
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f = Fields(line);
+        EXPECT_EQ(f.size(), 4u) << kOpenFaults << " line " << number;
+        if (f.size() == 4) out[f[1]] = {f[0], f[2] + '\t' + f[3]};
+    }
+    return out;
+}
+
+void WriteOpenFaults(const std::map<std::string, OpenFault>& faults) {
+    std::ofstream out(DataPath(kOpenFaults));
+    out << "# Differences from both peers (or from each where they part) that are faults still\n"
+           "# open: function, formula, our answer (n number to 15 significant digits, t text, e\n"
+           "# error). The comparison of both peers (bothpeers_test.cpp) fails when an answer\n"
+           "# changes or a listed case agrees; written by tools/refresh-open-faults.sh.\n";
+    for (const auto& [formula, fault] : faults)
+        out << fault.function << '\t' << formula << '\t' << fault.stored << '\n';
+}
+
+bool IsRandom(const std::string& formula) {
+    return formula.find("RAND(") != std::string::npos ||
+           formula.find("RANDBETWEEN(") != std::string::npos;
+}
+
+struct Counts {
+    int cases = 0, judged = 0, bothAgree = 0, oursEqual = 0, parted = 0, oursOne = 0;
+    int reference = 0, failures = 0;
+    int everyday = 0, everydayAgree = 0, everydayEqual = 0; // the worksheet "Book"'s cases
+    std::map<std::string, int> kept, openBy;
+};
+
+void Print(const Counts& n, int open, int stale) {
+    std::cout << "both peers: " << n.cases << " cases, " << n.judged
+              << " with both peers' answers; the peers agree on " << n.bothAgree << ", ours equal "
+              << "to them on " << n.oursEqual << "; the peers part on " << n.parted
+              << ", ours one of them on " << n.oursOne << "; a peer fault by its reference "
+              << n.reference << "; unlisted differences " << n.failures << "\n";
+    std::cout << "  everyday worksheet: " << n.everyday << " cases, the peers agree on "
+              << n.everydayAgree << ", ours equal to them on " << n.everydayEqual << "\n";
+    for (const auto& [reason, count] : n.kept)
+        std::cout << "  kept by design (" << reason << "): " << count << "\n";
+    std::cout << "  open faults: " << open << ", listed but agreeing now: " << stale << "\n";
+    for (const auto& [function, count] : n.openBy)
+        std::cout << "    " << function << ": " << count << "\n";
+}
+
+} // namespace
+
+TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
+    BindAllFunctions();
+    PeerFile file = ReadPeerFile();
+    std::vector<Answer> second = ReadSecondPeer(file);
+    Accepted accepted = ReadAccepted();
+    std::map<std::string, OpenFault> open = ReadOpenFaults();
+    TestBook book;
+    book.Sheet();
+    PutData(book, file.data);
+    ASSERT_TRUE(book.Recalc());
+    std::vector<const PeerCase*> recalcs;
+    std::vector<Answer> ours(file.cases.size());
+    for (std::size_t k = 0; k < file.cases.size(); ++k) {
+        if (file.cases[k].kind == "recalc")
+            recalcs.push_back(&file.cases[k]);
+        else
+            ours[k] = Evaluate(book, file.cases[k].formula, 19, uint32_t(k));
+    }
+    std::vector<Answer> recalculated = EvaluateRecalculations(recalcs);
+    for (std::size_t k = 0, r = 0; k < file.cases.size(); ++k)
+        if (file.cases[k].kind == "recalc") ours[k] = recalculated[r++];
+
+    Counts n;
+    std::map<std::string, OpenFault> now;
+    const bool write = std::getenv("BOTH_PEERS_WRITE_OPEN") != nullptr;
+    for (std::size_t k = 0; k < file.cases.size(); ++k) {
+        const PeerCase& c = file.cases[k];
+        ++n.cases;
+        // Random draws are judged by their distributions; a function the peers have none of
+        // by its reference in the formula comparison.
+        if (IsRandom(c.formula) || References().count(c.function)) continue;
+        if (!SecondAnswers(second[k], c.peer)) continue;
+        ++n.judged;
+        const bool complex = c.function.rfind("im", 0) == 0 || c.function == "complex";
+        const bool agree = PeersAgree(c.peer, second[k], complex);
+        agree ? ++n.bothAgree : ++n.parted;
+        const bool everyday = c.kind == "everyday";
+        n.everyday += everyday;
+        n.everydayAgree += everyday && agree;
+        if (Agree(ours[k], c.peer, complex) || (!agree && Agree(ours[k], second[k], complex))) {
+            agree ? ++n.oursEqual : ++n.oursOne;
+            n.everydayEqual += everyday && agree;
+            continue;
+        }
+        auto listed = accepted.cases.find(c.formula);
+        if (listed != accepted.cases.end() && MeetsReference(c, ours[k], accepted)) {
+            ++n.reference;
+            continue;
+        }
+        auto byFunction = accepted.functions.find(c.function);
+        std::string reason = listed != accepted.cases.end()           ? listed->second
+                             : byFunction != accepted.functions.end() ? byFunction->second
+                                                                      : "";
+        std::string kept = KeptByDesign(c, ours[k], c.peer, reason);
+        if (!kept.empty()) {
+            ++n.kept[kept];
+            continue;
+        }
+        now[c.formula] = {c.function, StoredForm(ours[k])};
+        ++n.openBy[c.function];
+        auto known = open.find(c.formula);
+        if (write) continue;
+        if (known == open.end()) {
+            ++n.failures;
+            ADD_FAILURE() << "line " << c.line << ": " << c.formula << " gives "
+                          << Describe(ours[k]) << ", LibreOffice " << Describe(c.peer)
+                          << ", Gnumeric " << Describe(second[k]);
+        } else {
+            EXPECT_EQ(known->second.stored, now[c.formula].stored)
+                << c.formula << ": our answer changed; is it a mend or a new fault?";
+        }
+    }
+    int stale = 0;
+    for (const auto& [formula, fault] : open)
+        if (!now.count(formula)) {
+            ++stale;
+            if (!write) ADD_FAILURE() << "an open fault agrees now (take it off): " << formula;
+        }
+    Print(n, int(now.size()), stale);
+    if (write) WriteOpenFaults(now);
+    // Both peers answer the great majority of the cases.
+    EXPECT_GE(n.judged, 25000);
+}
+
+// The rules the comparison judges by, each way.
+TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
+    EXPECT_TRUE(PeersAgree({'e', 0, "Err:502"}, {'e', 0, "#VALUE!"}, false));
+    EXPECT_TRUE(PeersAgree({'e', 0, "#N/A"}, {'e', 0, "#N/A"}, false));
+    EXPECT_FALSE(PeersAgree({'e', 0, "#DIV/0!"}, {'e', 0, "#VALUE!"}, false));
+    EXPECT_TRUE(PeersAgree({'n', 2, ""}, {'n', 2 + 1e-14, ""}, false));
+    EXPECT_FALSE(PeersAgree({'n', 2, ""}, {'n', 2.001, ""}, false));
+    EXPECT_FALSE(SecondAnswers({'e', 0, "#NAME?"}, {'n', 1, ""}));
+    EXPECT_TRUE(SecondAnswers({'e', 0, "#NAME?"}, {'e', 0, "#NAME?"}));
+    EXPECT_FALSE(SecondAnswers({'-', 0, ""}, {'n', 1, ""}));
+    PeerCase c;
+    c.formula = "=DEC2BIN(7,)";
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "0000000111"}, {'t', 0, "111"}, ""),
+              "10 digits for an empty places");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "0000000110"}, {'t', 0, "111"}, ""), "");
+    c.formula = "=EOMONTH(Book!F3,1)";
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "2024-02-29"}, {'n', 45351, ""}, ""), "ISO date texts");
+    // A leap February wrong by a day is no date kept as text.
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "2024-02-28"}, {'n', 45351, ""}, ""), "");
+    c.formula = "=LOOKUP(4,{1,3,5},{7,8,9})";
+    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 8, ""}, "lookup search"),
+              "three-argument LOOKUP exact");
+    c.formula = "=VLOOKUP(4,A1:B3,2)";
+    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 8, ""}, "lookup search"), "");
+    c.formula = "=LOOKUP(4,{1,3,5})";
+    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 3, ""}, "lookup search"), "");
+    c.formula = "=SLOPE(A1:A5,B1:B5)";
+    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 2, ""}, "paired positions"), "");
+    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 2, ""}, "list reading"), "");
+    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'e', 0, "#VALUE!"}, ""), "error kinds");
+    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, ""), "");
+}
+
+} // namespace vl::test
