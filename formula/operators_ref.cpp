@@ -7,6 +7,7 @@
 #include "model/worksheet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vl {
 
@@ -26,7 +27,19 @@ bool WholeColumns(const FormulaToken& t) {
     return (t.firstFlags & kRefColumn) && !(t.firstFlags & kRefRow);
 }
 
-// Two references give the range between them; corners are not reordered.
+// The flag bits that belong to one axis of a corner.
+constexpr uint8_t kColumnFlags = kRefColumn | kRefColumnRelative | kRefColumnBackward;
+constexpr uint8_t kRowFlags = kRefRow | kRefRowRelative | kRefRowBackward;
+
+// Swaps the `bits` of the two corners' flags.
+void SwapFlagBits(FormulaToken& t, uint8_t bits) {
+    const uint8_t first = t.firstFlags & bits, last = t.lastFlags & bits;
+    t.firstFlags = uint8_t((t.firstFlags & ~bits) | last);
+    t.lastFlags = uint8_t((t.lastFlags & ~bits) | first);
+}
+
+// Two references give the range between them. A range written from any corner (A12:A1,
+// C5:A3) covers the same cells: each axis is put in order, its flags going with it.
 void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     if (MergeError(left.error, right.error)) {
         MakeError(left, kErrRef);
@@ -39,8 +52,14 @@ void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     left.lastRow = right.row;
     left.lastFlags = right.refFlags;
     left.type = kTokenArea;
-    if (left.lastColumn < left.firstColumn || left.lastRow < left.firstRow)
-        MakeError(left, kErrRef);
+    if (left.lastColumn < left.firstColumn) {
+        std::swap(left.firstColumn, left.lastColumn);
+        SwapFlagBits(left, kColumnFlags);
+    }
+    if (left.lastRow < left.firstRow) {
+        std::swap(left.firstRow, left.lastRow);
+        SwapFlagBits(left, kRowFlags);
+    }
 }
 
 // Whole rows to whole rows, or whole columns to whole columns, from the rows or columns
@@ -123,7 +142,7 @@ void Intersect(CEvalContext& ctx) {
         return;
     }
     if (!IsCellRange(ctx.values[n - 2]) || !IsCellRange(ctx.values[n - 1])) {
-        // An array, a value or a range that is an error (a reversed one) shares no cells.
+        // An array, a value or a range that is an error shares no cells.
         ReleaseOperand(ctx, ctx.values[n - 1]);
         ReleaseOperand(ctx, ctx.values[n - 2]);
         MakeError(ctx.values[n - 2], kErrNull);
