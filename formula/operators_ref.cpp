@@ -27,19 +27,10 @@ bool WholeColumns(const FormulaToken& t) {
     return (t.firstFlags & kRefColumn) && !(t.firstFlags & kRefRow);
 }
 
-// The flag bits that belong to one axis of a corner.
-constexpr uint8_t kColumnFlags = kRefColumn | kRefColumnRelative | kRefColumnBackward;
-constexpr uint8_t kRowFlags = kRefRow | kRefRowRelative | kRefRowBackward;
-
-// Swaps the `bits` of the two corners' flags.
-void SwapFlagBits(FormulaToken& t, uint8_t bits) {
-    const uint8_t first = t.firstFlags & bits, last = t.lastFlags & bits;
-    t.firstFlags = uint8_t((t.firstFlags & ~bits) | last);
-    t.lastFlags = uint8_t((t.lastFlags & ~bits) | first);
-}
-
 // Two references give the range between them. A range written from any corner (A12:A1,
-// C5:A3) covers the same cells: each axis is put in order, its flags going with it.
+// C5:A3) covers the same cells: each axis is put in order. The corners' flags stay where
+// they are: an evaluated range reads them only for whole rows or columns, which two cell
+// references share.
 void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     if (MergeError(left.error, right.error)) {
         MakeError(left, kErrRef);
@@ -52,14 +43,8 @@ void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     left.lastRow = right.row;
     left.lastFlags = right.refFlags;
     left.type = kTokenArea;
-    if (left.lastColumn < left.firstColumn) {
-        std::swap(left.firstColumn, left.lastColumn);
-        SwapFlagBits(left, kColumnFlags);
-    }
-    if (left.lastRow < left.firstRow) {
-        std::swap(left.firstRow, left.lastRow);
-        SwapFlagBits(left, kRowFlags);
-    }
+    if (left.lastColumn < left.firstColumn) std::swap(left.firstColumn, left.lastColumn);
+    if (left.lastRow < left.firstRow) std::swap(left.firstRow, left.lastRow);
 }
 
 // Whole rows to whole rows, or whole columns to whole columns, from the rows or columns
