@@ -102,11 +102,11 @@ double N(CEvalContext& ctx, FormulaToken& slot, FormulaError& error) {
 }
 
 // Not walked: a reference or range is 1 whatever it holds; an error value is no reference,
-// and the answer to the question, not the error.
+// and the answer is to the question, not the error.
 void IsRef(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, 1)) return;
     FormulaToken& slot = Argument(ctx, 0);
-    bool reference = (slot.type & (kTokenReference | kTokenArea)) != 0 && slot.error == 0;
+    bool reference = (slot.type & (kTokenReference | kTokenArea)) != 0;
     ReleaseOperand(ctx, slot);
     ReturnNumber(ctx, reference ? 1 : 0);
 }

@@ -503,6 +503,8 @@ TEST(TypedFormulas, AnnuitiesTakeAnyTimingTermAndRate) {
         {{}, "=CUMPRINC(0,10,100,1,2,0)", "-20"},
         // Straight-line and years' digits: a life past 32 bits, periods outside the life.
         {{}, "=SLN(1,0.1,9007199254740992)", "9.99200722162641E-17"},
+        {{}, "=SLN(1,0.1,1)", "0.9"},
+        {{}, "=SLN(1,0.1,0)", "#NUM!"},
         {{}, "=SYD(0.25,3,5,0)", "-1.1"},
         {{}, "=SYD(7.5,1E-200,1,-1)", "22.5"},
         {{}, "=SYD(0.25,3,0,1)", "#NUM!"},
@@ -529,16 +531,27 @@ TEST(TypedFormulas, TextsOfTruthAreNumbersAndTheEmptyTextIsNone) {
 // The reference and information functions as both peers answer them.
 TEST(TypedFormulas, ReferencesAndTheirKindsAsBothPeersTellThem) {
     CheckTyped({
-        {kColumn, "=ROW({1,2,3})", "#VALUE!"}, {kColumn, "=COLUMN(A1:A3*2)", "#VALUE!"},
-        {kColumn, "=ROW(5)", "#VALUE!"},       {kColumn, "=ROW(1/0)", "#DIV/0!"},
-        {kColumn, "=ROW(B5:B7)", "5"},         {kColumn, "=COLUMN(C2)", "3"},
-        {kColumn, "=ISREF(1/0)", "0"},         {kColumn, "=ISREF(NA())", "0"},
-        {kColumn, "=ISREF(#REF!)", "0"},       {kColumn, "=ISREF(B9)", "1"},
-        {kColumn, "=TYPE(B9)", "1"},           {kColumn, "=TYPE(C1)", "2"},
-        {kColumn, "=COUNTA(B9,1)", "1"},       {kColumn, "=COUNTA(B9)", "0"},
-        {kColumn, "=COUNTA(A1,C1,1/0)", "3"},  {kColumn, "=COUNTA(A1:A2_B1:B2)", "1"},
-        {kColumn, "=COUNTA(A1:B2_B2)", "1"},   {kColumn, "=COUNTA(A1:B9_B9)", "0"},
-        {kColumn, "=OR(C1)", "#N/A!"},         {kColumn, "=OR(C1,A1)", "1"},
+        {kColumn, "=ROW({1,2,3})", "#VALUE!"},
+        {kColumn, "=COLUMN(A1:A3*2)", "#VALUE!"},
+        {kColumn, "=ROW(5)", "#VALUE!"},
+        {kColumn, "=ROW(1/0)", "#DIV/0!"},
+        {kColumn, "=ROW(B5:B7)", "5"},
+        {kColumn, "=COLUMN(C2)", "3"},
+        {kColumn, "=ISREF(1/0)", "0"},
+        {kColumn, "=ISREF(NA())", "0"},
+        {kColumn, "=ISREF(#REF!)", "0"},
+        {kColumn, "=ISREF(BZT1)",
+         "0"}, // a reference past the last column is an error       {kColumn, "=ISREF(B9)", "1"},
+        {kColumn, "=TYPE(B9)", "1"},
+        {kColumn, "=TYPE(C1)", "2"},
+        {kColumn, "=COUNTA(B9,1)", "1"},
+        {kColumn, "=COUNTA(B9)", "0"},
+        {kColumn, "=COUNTA(A1,C1,1/0)", "3"},
+        {kColumn, "=COUNTA(A1:A2_B1:B2)", "1"},
+        {kColumn, "=COUNTA(A1:B2_B2)", "1"},
+        {kColumn, "=COUNTA(A1:B9_B9)", "0"},
+        {kColumn, "=OR(C1)", "#N/A!"},
+        {kColumn, "=OR(C1,A1)", "1"},
         {kColumn, "=OR(B9,0)", "0"},
     });
 }
@@ -569,6 +582,9 @@ TEST(TypedFormulas, SumifTakesTheSearchRangesShapeFromTheSumRangesCorner) {
         {kColumn, "=SUMIF(A1:A2,\">0\",B1:B3)", "30"},
         {kColumn, "=SUMIF(A1:A3,\">0\",B3)", "30"},
         {kColumn, "=SUMIF(A1:A3,\">0\",{1;2;3})", "6"},
+        // The shape's columns as its rows.
+        {{{"A1", "1"}, {"B1", "2"}, {"C1", "10"}, {"D1", "20"}}, "=SUMIF(A1:B1,\">0\",C1)", "30"},
+        {{{"A1", "1"}, {"B1", "2"}, {"C1", "10"}, {"D1", "20"}}, "=SUMIF(A1:B1,\">1\",C1)", "20"},
     });
 }
 
