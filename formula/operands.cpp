@@ -4,6 +4,8 @@
 #include "formula/spreadreach.h"
 #include "values/formatdouble.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace vl {
@@ -253,24 +255,45 @@ void MakeOneCellArea(FormulaToken& slot) {
     slot.firstFlags = slot.lastFlags = slot.refFlags;
 }
 
+// A text of blanks, the empty one too, holds no number.
 bool TextAsNumber(std::string_view text, double& value) {
     std::size_t start = SkipSpaces(text, 0);
     std::size_t end = 0;
-    if (!ScanNumber(text.substr(start), value, end, false)) return false;
+    if (!ScanNumber(text.substr(start), value, end, false) || end == 0) return false;
     return SkipSpaces(text, start + end) == text.size() && !IsOutOfRange(value);
 }
+
+namespace {
+
+// The words TRUE and FALSE, in any case and between blanks, as the truth values 1 and 0
+// that they name where a number is wanted.
+bool TruthWordAsNumber(std::string_view text, double& value) {
+    std::size_t start = SkipSpaces(text, 0), end = text.find_last_not_of(' ') + 1;
+    std::string_view word = start < end ? text.substr(start, end - start) : std::string_view();
+    auto is = [word](std::string_view name) {
+        return std::equal(word.begin(), word.end(), name.begin(), name.end(),
+                          [](char a, char b) { return std::toupper((unsigned char)a) == b; });
+    };
+    if (!is("TRUE") && !is("FALSE")) return false;
+    value = word.size() == 4 ? 1 : 0;
+    return true;
+}
+
+} // namespace
 
 void TextToNumberOperand(CEvalContext& ctx, FormulaToken& slot) {
     if (slot.type != kTokenText) return;
     std::string_view text = ctx.stringPool.PopTempString();
     double value = 0;
-    if (slot.error == 0 && TextAsNumber(text, value)) {
+    if (slot.error == 0 && (TextAsNumber(text, value) || TruthWordAsNumber(text, value))) {
         slot.type = kTokenNumber;
         slot.number = value;
         return;
     }
+    // A text of blanks is no value at all; any other text is no number.
+    const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
     MakeEmpty(slot);
-    SetErrorIfNone(slot, kErrNum);
+    SetErrorIfNone(slot, blank ? kErrValue : kErrNum);
 }
 
 bool IsAcceptableResult(double value) {

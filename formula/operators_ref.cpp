@@ -7,6 +7,7 @@
 #include "model/worksheet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vl {
 
@@ -26,7 +27,10 @@ bool WholeColumns(const FormulaToken& t) {
     return (t.firstFlags & kRefColumn) && !(t.firstFlags & kRefRow);
 }
 
-// Two references give the range between them; corners are not reordered.
+// Two references give the range between them. A range written from any corner (A12:A1,
+// C5:A3) covers the same cells: each axis is put in order. The corners' flags stay where
+// they are: an evaluated range reads them only for whole rows or columns, which two cell
+// references share.
 void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     if (MergeError(left.error, right.error)) {
         MakeError(left, kErrRef);
@@ -39,8 +43,8 @@ void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     left.lastRow = right.row;
     left.lastFlags = right.refFlags;
     left.type = kTokenArea;
-    if (left.lastColumn < left.firstColumn || left.lastRow < left.firstRow)
-        MakeError(left, kErrRef);
+    if (left.lastColumn < left.firstColumn) std::swap(left.firstColumn, left.lastColumn);
+    if (left.lastRow < left.firstRow) std::swap(left.firstRow, left.lastRow);
 }
 
 // Whole rows to whole rows, or whole columns to whole columns, from the rows or columns
@@ -123,7 +127,7 @@ void Intersect(CEvalContext& ctx) {
         return;
     }
     if (!IsCellRange(ctx.values[n - 2]) || !IsCellRange(ctx.values[n - 1])) {
-        // An array, a value or a range that is an error (a reversed one) shares no cells.
+        // An array, a value or a range that is an error shares no cells.
         ReleaseOperand(ctx, ctx.values[n - 1]);
         ReleaseOperand(ctx, ctx.values[n - 2]);
         MakeError(ctx.values[n - 2], kErrNull);

@@ -50,17 +50,21 @@ Discount DiscountOf(double r, double n) {
     return {std::exp(exponent), -std::expm1(exponent)};
 }
 
+// At a rate of -1 or below, 1 + r has no power for a fractional term (argument 1, read
+// already): the term is refused there rather than rounded.
+bool FractionalTermWithoutGrowth(CEvalContext& ctx, double r) {
+    const FormulaToken& term = Argument(ctx, 1);
+    return r <= -1 && term.type == kTokenNumber && term.number != std::trunc(term.number);
+}
+
 void Pv(CEvalContext& ctx) {
     if (!BeginScalarCall(ctx, 5)) return;
     double r = 0, pmt = 0, fv = 0;
     int32_t n = 0, t = 0;
     CArgReader args(ctx);
-    args.Int(4, t, 0, 1)
-        .Number(3, fv)
-        .Number(2, pmt)
-        .Int(1, n, 0, INT32_MAX)
-        .Number(0, r, kLowestRate);
+    args.Flag(4, t).Number(3, fv).Number(2, pmt).Int(1, n).Number(0, r);
     if (args.error) return ReturnError(ctx, args.error);
+    if (FractionalTermWithoutGrowth(ctx, r)) return ReturnError(ctx, kErrNum);
     if (r == 0) return ReturnNumber(ctx, -(pmt * n + fv));
     Discount d = DiscountOf(r, n);
     ReturnNumber(ctx, -(pmt * (1 + r * t) * d.onem / r + fv * d.v));
@@ -71,12 +75,9 @@ void Fv(CEvalContext& ctx) {
     double r = 0, pmt = 0, pv = 0;
     int32_t n = 0, t = 0;
     CArgReader args(ctx);
-    args.Int(4, t, 0, 1)
-        .Number(3, pv)
-        .Number(2, pmt)
-        .Int(1, n, 0, INT32_MAX)
-        .Number(0, r, kLowestRate);
+    args.Flag(4, t).Number(3, pv).Number(2, pmt).Int(1, n).Number(0, r);
     if (args.error) return ReturnError(ctx, args.error);
+    if (FractionalTermWithoutGrowth(ctx, r)) return ReturnError(ctx, kErrNum);
     if (r == 0) return ReturnNumber(ctx, -(pv + pmt * n));
     Growth g = GrowthOf(r, n);
     ReturnNumber(ctx, -(pv * g.p + pmt * (1 + r * t) * g.pm1 / r));
@@ -87,12 +88,9 @@ void Pmt(CEvalContext& ctx) {
     double r = 0, pv = 0, fv = 0;
     int32_t n = 0, t = 0;
     CArgReader args(ctx);
-    args.Int(4, t, 0, 1)
-        .Number(3, fv)
-        .Number(2, pv)
-        .Int(1, n, 0, INT32_MAX)
-        .Number(0, r, kLowestRate);
+    args.Flag(4, t).Number(3, fv).Number(2, pv).Int(1, n).Number(0, r);
     if (args.error) return ReturnError(ctx, args.error);
+    if (FractionalTermWithoutGrowth(ctx, r)) return ReturnError(ctx, kErrNum);
     if (r == 0) return ReturnNumber(ctx, -(pv + fv) / n);
     Discount d = DiscountOf(r, n);
     ReturnNumber(ctx, -(pv + fv * d.v) / ((1 + r * t) / r * d.onem));
@@ -103,7 +101,7 @@ void NPer(CEvalContext& ctx) {
     double r = 0, pmt = 0, pv = 0, fv = 0;
     int32_t t = 0;
     CArgReader args(ctx);
-    args.Int(4, t, 0, 1).Number(3, fv).Number(2, pv).Number(1, pmt).Number(0, r, kLowestRate);
+    args.Flag(4, t).Number(3, fv).Number(2, pv).Number(1, pmt).Number(0, r);
     if (args.error) return ReturnError(ctx, args.error);
     if (r == 0) return ReturnNumber(ctx, -(pv + fv) / pmt);
     double x = pmt * (1 + r * t) / r;
@@ -154,9 +152,10 @@ void IPmt(CEvalContext& ctx) {
     double r = 0, pv = 0, fv = 0;
     int32_t period = 0, n = 0;
     CArgReader args(ctx);
-    args.Number(4, fv).Number(3, pv).Int(2, n, 0, INT32_MAX).Int(1, period, 0, INT32_MAX);
+    args.Number(4, fv).Number(3, pv).Int(2, n, 0, INT32_MAX).Int(1, period, 1, INT32_MAX);
     args.Number(0, r, kLowestRate);
     if (args.error) return ReturnError(ctx, args.error);
+    if (period > n) return ReturnError(ctx, kErrNum);
     if (r == 0) return ReturnNumber(ctx, 0);
     ReturnNumber(ctx, EndInterestOf(r, period, n, pv, fv, DiscountOf(r, n).onem));
 }
@@ -169,9 +168,10 @@ void PPmt(CEvalContext& ctx) {
     double r = 0, pv = 0, fv = 0;
     int32_t period = 0, n = 0, t = 0;
     CArgReader args(ctx);
-    args.Int(5, t, 0, 1).Number(4, fv).Number(3, pv).Int(2, n, 0, INT32_MAX);
-    args.Int(1, period, 0, INT32_MAX).Number(0, r, kLowestRate);
+    args.Flag(5, t).Number(4, fv).Number(3, pv).Int(2, n, 0, INT32_MAX);
+    args.Int(1, period, 1, INT32_MAX).Number(0, r, kLowestRate);
     if (args.error) return ReturnError(ctx, args.error);
+    if (period > n) return ReturnError(ctx, kErrNum);
     if (r == 0) return ReturnNumber(ctx, -(pv + fv) / n);
     Discount d = DiscountOf(r, n);
     if (t == 1 && period == 1) return ReturnNumber(ctx, -(pv + fv * d.v) * r / ((1 + r) * d.onem));
@@ -221,7 +221,7 @@ template <bool Principal> void Cumulative(CEvalContext& ctx) {
     int32_t n = 0, first = 0, last = 0, t = 0;
     CArgReader args(ctx);
     args.Int(5, t, 0, 1).Int(4, last, 1, INT32_MAX).Int(3, first, 1, INT32_MAX).Number(2, pv, 0);
-    args.Int(1, n, 0, INT32_MAX).Number(0, r, kLowestRate);
+    args.Int(1, n, 0, INT32_MAX).Number(0, r, 0);
     if (args.error) return ReturnError(ctx, args.error);
     if (first > n || last > n) return ReturnError(ctx, kErrValue);
     if (first > last) return ReturnNumber(ctx, 0);

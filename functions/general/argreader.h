@@ -46,6 +46,13 @@ public:
         Merge(GetIntArg(ctx_, Take(i), out, minimum, maximum));
         return *this;
     }
+    // A yes-or-no argument such as a payment's timing: every number but 0 is yes (1).
+    CArgReader& Flag(uint16_t i, int32_t& out) {
+        double x = 0;
+        Number(i, x);
+        out = x != 0 ? 1 : 0;
+        return *this;
+    }
     CArgReader& Int64(uint16_t i, int64_t& out, int64_t minimum, int64_t maximum) {
         Merge(GetInt64Arg(ctx_, Take(i), out, minimum, maximum));
         return *this;

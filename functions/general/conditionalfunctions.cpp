@@ -8,6 +8,7 @@
 #include "platform/core/number.h"
 #include "values/formatdouble.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vl {
@@ -112,10 +113,23 @@ bool BeyondSearch(const CRangeWalk& sums, const CRangeWalk& search) {
     return sums.RowOffset() >= search.Rows() || sums.ColumnOffset() >= search.Columns();
 }
 
+// A sum range of another shape than the search range is read from its top-left cell in the
+// search range's shape, as far as the worksheet goes; an array keeps its own.
+void FitSumRange(FormulaToken& sums, const FormulaToken& search) {
+    if (!(search.type & (kTokenReference | kTokenArea)) || search.error) return;
+    if (!(sums.type & (kTokenReference | kTokenArea)) || sums.error) return;
+    const uint32_t rows = search.type == kTokenArea ? search.lastRow - search.firstRow : 0;
+    const uint32_t columns = search.type == kTokenArea ? search.lastColumn - search.firstColumn : 0;
+    MakeOneCellArea(sums);
+    sums.lastRow = std::min(sums.firstRow + rows, kLastRow);
+    sums.lastColumn = uint16_t(std::min<uint32_t>(sums.firstColumn + columns, kLastColumn));
+}
+
 void SumIf(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 3, 3)) return;
     FormulaToken& sumSlot = Argument(ctx, 2);
     const bool ownCells = sumSlot.type == kTokenEmpty && sumSlot.error == 0;
+    FitSumRange(sumSlot, Argument(ctx, 0));
     CRangeWalk sums(ctx);
     FormulaError error = ownCells ? 0 : sums.Take(sumSlot);
     Criteria criteria = ReadCriteria(ctx, Argument(ctx, 1));

@@ -69,20 +69,21 @@ void Ddb(CEvalContext& ctx) {
 void Sln(CEvalContext& ctx) {
     if (!BeginScalarCall(ctx, 3)) return;
     double cost = 0, salvage = 0;
-    int32_t life = 0;
+    int64_t life = 0;
     CArgReader args(ctx);
-    args.Int(2, life, 1, INT32_MAX).Number(1, salvage).Number(0, cost);
+    args.Int64(2, life, 1, INT64_MAX).Number(1, salvage).Number(0, cost);
     if (args.error) return ReturnError(ctx, args.error);
-    ReturnNumber(ctx, (cost - salvage) / life);
+    ReturnNumber(ctx, (cost - salvage) / double(life));
 }
 
-// The sum of the years' digits in 64 bits: a life of 100,000 already passes 32.
+// The sum of the years' digits in 64 bits: a life of 100,000 already passes 32. A period
+// outside the life is not refused: the same line runs on past either end.
 void Syd(CEvalContext& ctx) {
     if (!BeginScalarCall(ctx, 4)) return;
     double cost = 0, salvage = 0;
     int32_t life = 0, period = 0;
     CArgReader args(ctx);
-    args.Int(3, period, 1, INT32_MAX).Int(2, life, 1, INT32_MAX);
+    args.Int(3, period).Int(2, life, 1, INT32_MAX);
     args.Number(1, salvage).Number(0, cost);
     if (args.error) return ReturnError(ctx, args.error);
     const int64_t digits = int64_t(life) * (int64_t(life) + 1) / 2;

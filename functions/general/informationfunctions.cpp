@@ -101,14 +101,14 @@ double N(CEvalContext& ctx, FormulaToken& slot, FormulaError& error) {
     return x;
 }
 
-// Not walked: a reference or range is 1 whatever it holds.
+// Not walked: a reference or range is 1 whatever it holds; an error value is no reference,
+// and the answer is to the question, not the error.
 void IsRef(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, 1)) return;
     FormulaToken& slot = Argument(ctx, 0);
-    FormulaError error = slot.error;
     bool reference = (slot.type & (kTokenReference | kTokenArea)) != 0;
     ReleaseOperand(ctx, slot);
-    ReturnNumber(ctx, reference ? 1 : 0, error);
+    ReturnNumber(ctx, reference ? 1 : 0);
 }
 
 void Type(CEvalContext& ctx) {
@@ -116,11 +116,12 @@ void Type(CEvalContext& ctx) {
     if (ArgumentCount(ctx) == 0) return ReturnNumber(ctx, 0);
     FormulaToken& slot = Argument(ctx, 0);
     FormulaError error = Dereference(ctx, slot);
-    double type = error                        ? 16
-                  : slot.type == kTokenNumber  ? 1
-                  : slot.type == kTokenText    ? 2
-                  : (slot.type & kAreaOrArray) ? 64
-                                               : 0;
+    // An empty cell is of the number type, as its value 0 is.
+    double type = error                                                   ? 16
+                  : slot.type == kTokenNumber || slot.type == kTokenEmpty ? 1
+                  : slot.type == kTokenText                               ? 2
+                  : (slot.type & kAreaOrArray)                            ? 64
+                                                                          : 0;
     ReleaseOperand(ctx, slot);
     ReturnNumber(ctx, type);
 }

@@ -31,7 +31,8 @@ template <bool IsAnd> void Combine(CEvalContext& ctx) {
         result = IsAnd ? result && v.number != 0 : result || v.number != 0;
     });
     if (error) return ReturnError(ctx, error);
-    if (IsAnd && !any) return ReturnError(ctx, kErrNA);
+    // Without a single value there is nothing to combine, for OR as for AND.
+    if (!any) return ReturnError(ctx, kErrNA);
     ReturnNumber(ctx, result ? 1 : 0);
 }
 

@@ -170,16 +170,26 @@ void Lookup(CEvalContext& ctx) {
     ReturnCellValue(ctx, searched, lastRow, found.column);
 }
 
-// The position of the cell found, counted row by row over the whole rectangle.
+// MATCH's type by its sign: any number above 0 is 1, any below -1.
+FormulaError ReadMatchType(CEvalContext& ctx, FormulaToken& slot, int32_t& type) {
+    double x = 1;
+    const FormulaError error = GetNumberArg(ctx, slot, x);
+    type = x > 0 ? 1 : x < 0 ? -1 : 0;
+    return error;
+}
+
+// The position of the cell found along a row or a column; a rectangle of both is no list
+// to count along.
 void Match(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 3, 3) || ApplyOverParameters(ctx, {0, 2})) return;
     int32_t type = 1;
     CArgumentArea area(ctx);
     Sought v;
-    FormulaError error = GetIntArg(ctx, Argument(ctx, 2), type, -1, 1);
+    FormulaError error = ReadMatchType(ctx, Argument(ctx, 2), type);
     error = MergeError(error, area.Take(Argument(ctx, 1)));
     error = MergeError(error, ReadSought(ctx, Argument(ctx, 0), v));
     if (error) return ReturnError(ctx, error);
+    if (area.Columns() > 1 && area.Rows() > 1) return ReturnError(ctx, kErrNA);
     CellRange whole{0, 0, uint16_t(area.Columns() - 1), area.Rows() - 1};
     Found found = SearchPart(ctx, area, whole, v, type);
     if (!found.any) return ReturnError(ctx, kErrNA);

@@ -111,7 +111,8 @@ void Choose(CEvalContext& ctx) {
 }
 
 // COLUMN (Rows false) and ROW: the position of the formula cell, of a reference, or of
-// each column or row of a range or array; anything else is left as the result.
+// each column or row of a range. A value or an array has no position: #VALUE!, unless it
+// carries an error of its own.
 template <bool Rows> void Position(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 0, 1)) return;
     if (ArgumentCount(ctx) == 0)
@@ -119,14 +120,10 @@ template <bool Rows> void Position(CEvalContext& ctx) {
     FormulaToken& x = Argument(ctx, 0);
     if (x.type == kTokenReference)
         return ReturnNumber(ctx, Rows ? double(x.row) + 1 : double(x.column) + 1, x.error);
-    if (!(x.type & kAreaOrArray)) {
-        // The argument is the result, its text still on the pool.
-        ctx.valueCount = FirstArgument(ctx);
-        return;
-    }
     const FormulaToken area = x;
     ReleaseOperand(ctx, x);
     if (area.error) return ReturnError(ctx, area.error);
+    if (area.type != kTokenArea) return ReturnError(ctx, kErrValue);
     uint32_t first = Rows ? area.firstRow : area.firstColumn;
     uint32_t last = Rows ? area.lastRow : area.lastColumn;
     if (first == last) return ReturnNumber(ctx, double(first) + 1);

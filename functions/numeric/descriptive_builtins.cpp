@@ -95,8 +95,8 @@ void CountBuiltin(CEvalContext& ctx) {
     ReturnNumber(ctx, count);
 }
 
-// Every stored cell of an area counts, and every entry given directly that is not empty,
-// unread.
+// Every stored cell of an area counts, and every other argument that holds a value or an
+// error.
 void CountABuiltin(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
     double count = 0;
@@ -108,7 +108,10 @@ void CountABuiltin(CEvalContext& ctx) {
                 while (area.Next()) ++count;
             continue;
         }
-        if (slot.type != kTokenEmpty) ++count;
+        // A cell named alone counts as a range's cell does: an empty one not, an error (an
+        // empty intersection's too) as a value.
+        ResolveReferenceValue(ctx, slot);
+        if (slot.type != kTokenEmpty || slot.error) ++count;
         ReleaseOperand(ctx, slot);
     }
     ReturnNumber(ctx, count);

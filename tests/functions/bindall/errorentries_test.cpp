@@ -1,6 +1,6 @@
 // Functions that give texts or arrays fail with an error entry, functions that give numbers
-// with a number that carries the error: COUNTA and AVERAGE tell the two apart, so a failed
-// DATE must count as a failed LEFT does.
+// with a number that carries the error: AVERAGE tells the two apart, so a failed DATE must
+// count as a failed LEFT does. COUNTA counts every error as a value, of either kind.
 #include "functions/bindall/bindall.h"
 #include "tests/functions/numeric/numericbook.h"
 
@@ -100,9 +100,9 @@ TEST_F(ErrorEntries, FailedCallsCountAsTheirResultKind) {
         const std::string inner(c.call);
         EXPECT_EQ(book.Eval("=" + inner, "J20"), c.shown) << c.call;
         // An error entry is not averaged; a failed number's error makes the average fail. No
-        // error is a number COUNT counts.
+        // error is a number COUNT counts; each is a value COUNTA counts.
         EXPECT_EQ(book.Eval("=COUNT(" + inner + ")", "J20"), "0") << c.call;
-        EXPECT_EQ(book.Eval("=COUNTA(" + inner + ",\"t\")", "J20"), c.entry ? "1" : "2") << c.call;
+        EXPECT_EQ(book.Eval("=COUNTA(" + inner + ",\"t\")", "J20"), "2") << c.call;
         EXPECT_EQ(book.Eval("=AVERAGE(5," + inner + ",2)", "J20"), c.entry ? "3.5" : c.shown)
             << c.call;
     }

@@ -46,27 +46,27 @@ protected:
 
 TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
     const Row rows[] = {
-        // A numeric text is its number, the empty text 0, areas leave other texts out.
-        {"type rule", "=FACT(\"\")", Num(1), Num(2)},
+        // A numeric text is its number, areas leave other texts out.
+        {"type rule", "=FACT(\" 3 \")", Num(6), Num(1)},
         {"type rule", "=ZTEST(A1:A6,B10)", Err("#NUM!"), Num(0.99)},
-        {"type rule", "=FIXED(\"\",-2)", Text("0"), Text("1")},
+        {"type rule", "=FIXED(\" 12 \",-1)", Text("10"), Text("12")},
         {"type rule", "=ABS(\"abc\")", Err("#NUM!"), Err("#VALUE!")},
-        // A reversed range #REF!, an empty intersection #NULL!, the area measures #VALUE!.
+        // An empty intersection #NULL!, the area measures #VALUE!.
         {"error rule", "=SUM(C5:A3_G1:G12)", Err("#NULL!"), Err("#REF!")},
         {"error rule", "=D4:F8_B2", Err("#NULL!"), Err("#REF!")},
-        {"error rule", "=ROWS(A12:A1)", Err("#VALUE!"), Err("#REF!")},
-        {"error rule", "=ROWS(A1:A12_A12:A1)", Err("#VALUE!"), Err("#NULL!")},
-        {"error rule", "=ROW(A12:A1)", Err("#REF!"), Err("#VALUE!")},
-        {"error rule", "=SUMPRODUCT(D1:D12,A12:A1)", Err("#REF!"), Err("#VALUE!")},
-        {"error rule", "=SUMPRODUCT(D1:D12,A1:G2,A12:A1)", Err("#VALUE!"), Err("#REF!")},
-        {"error rule", "=COLUMN(B12:B1/0.5)+-3", Err("#REF!"), Err("#VALUE!")},
-        {"error rule", "=COUNTA(B12:B1,A2,B3)", Num(2), Num(3)},
+        {"error rule", "=ROWS(A1:A2_C1:C2)", Err("#VALUE!"), Err("#NULL!")},
+        {"error rule", "=ROWS(A1:A12_C1:C12)", Err("#VALUE!"), Err("#NULL!")},
+        {"error rule", "=ROW(A1:A2_C1:C2)", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=SUMPRODUCT(D1:D12,A1:A2_C1:C2)", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=SUMPRODUCT(D1:D12,A1:G2,A1:A2_C1:C2)", Err("#VALUE!"), Err("#NULL!")},
+        {"error rule", "=COLUMN((A1:A2_C1:C2)/0.5)+-3", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=COUNT(A1:A2_C1:C2,A2)", Num(1), Num(2)},
         {"error rule", "=AVERAGE(A12:A1_B2)", Err("#N/A!"), Err("#NULL!")},
         // The walk over every cell; types, columns and flags out of bounds #NUM!.
-        {"lookup search", "=MATCH(\"3\",H1:H12,3)", Err("#NUM!"), Err("#N/A!")},
+        {"lookup search", "=MATCH(2.5,{3,2,1},1)", Num(2), Num(3)},
         {"lookup search", "=MATCH(NA(),A1:A6,0)", Err("#N/A!"), Err("#NUM!")},
         {"lookup search", "=HLOOKUP(0.5,{5},1,2)", Err("#NUM!"), Err("#REF!")},
-        {"lookup search", "=VLOOKUP(8.325,I9:J10,B10,)", Err("#NUM!"), Err("#VALUE!")},
+        {"lookup search", "=VLOOKUP(8.325,I9:J10,\"x\",)", Err("#NUM!"), Err("#VALUE!")},
         {"lookup search", "=VLOOKUP(10,A1:A3,171,)", Err("#REF!"), Err("#NUM!")},
         {"lookup search", "=VLOOKUP(1,{1,2},2047,)", Err("#REF!"), Err("#NUM!")},
         {"lookup search", "=VLOOKUP(1,{1,2},2048,)", Err("#NUM!"), Err("#REF!")},
@@ -105,16 +105,16 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"remainder sign", "=MOD(0.3,0.1)", Num(0), Num(0.1)},
         {"remainder sign", "=MOD(\"abc\",0)", Err("#NUM!"), Err("#DIV/0!")},
         {"remainder sign", "=MOD(NA(),\"abc\")", Err("#NUM!"), Err("#N/A!")},
-        {"remainder sign", "=MOD(5,\"\")", Err("#DIV/0!"), Err("#NUM!")},
+        {"remainder sign", "=MOD(5,Z99)", Err("#DIV/0!"), Err("#NUM!")},
         // Fields carried, an empty one 0; the fields' own errors, the largest code.
         {"date fields", "=DATE(\"abc\",1,1)", Err("#NUM!"), Err("#VALUE!")},
         {"date fields", "=DATE(2024,NA(),1/0)", Err("#N/A!"), Err("#DIV/0!")},
         {"date fields", "=DATE(,1,1)", Err("#NUM!"), Err("#VALUE!")},
-        {"date fields", "=DATE(2024,1,\"\")", Text("2023-12-31"), Text("2024-01-01")},
+        {"date fields", "=DATE(2024,1,Z99)", Text("2023-12-31"), Text("2024-01-01")},
         {"date fields", "=TIME(2147483648,0,0)", Err("#NUM!"), Err("#VALUE!")},
         {"date fields", "=TIME(1,\"x\",NA())", Err("#NUM!"), Err("#N/A!")},
         // The arguments' errors, the cells', a sum or variance past the doubles, a small sample.
-        {"f cumulative", "=FTEST(A12:A1,G1:G12)", Err("#REF!"), Err("#VALUE!")},
+        {"f cumulative", "=FTEST(A1:A2_C1:C2,G1:G12)", Err("#NULL!"), Err("#VALUE!")},
         {"f cumulative", "=FTEST(A1:A12,5)", Err("#VALUE!"), Err("#DIV/0!")},
         {"f cumulative", "=FTEST(B2,A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
         {"f cumulative", "=FTEST({1,1,1},A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
@@ -150,7 +150,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"code page", "=CODE(\"€uro\")", Num(128), Num(8364)},
         {"code page", "=CODE(NA())", Err("#N/A!"), Err("#VALUE!")},
         // The arguments' errors first; a given deviation of 0 #NUM!; the statistics.
-        {"small samples", "=TTEST2(A12:A1,A2)", Err("#REF!"), Err("#N/A!")},
+        {"small samples", "=TTEST2(A1:A2_C1:C2,A2)", Err("#NULL!"), Err("#N/A!")},
         {"small samples", "=ZTEST2(A2,2,0)", Err("#NUM!"), Err("#DIV/0!")},
         {"small samples", "=ZTEST2(A1:A12,2,\"\")", Err("#NUM!"), Err("#DIV/0!")},
         {"small samples", "=ZTEST2(A1:A12,NA(),0)", Err("#N/A!"), Err("#NUM!")},

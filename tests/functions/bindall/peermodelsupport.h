@@ -80,12 +80,6 @@ std::string CallText(const std::string& formula, const std::string& name);
 // An argument written as an area (or an intersection of areas, in parentheses or not).
 bool IsReference(const std::string& written);
 
-// SUM, MAX and MIN (and MAXA, MINA) read numbers and numeric texts; they leave errors, other
-// texts and empty cells out of areas and arrays, MAX and MIN errors and other texts out of
-// every argument; a text that is no number given alone to SUM is #NUM!, an error given
-// alone to it that error. With no value MAX and MIN are 0.
-bool HasReversedRange(const std::string& text);
-
 int ErrorCode(const Answer& a);
 
 Answer ErrorOfCode(int code);

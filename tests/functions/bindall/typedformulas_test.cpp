@@ -72,8 +72,8 @@ const std::vector<std::pair<const char*, const char*>> kComputed = {
 } // namespace
 
 // The peer's answers, but for RATE's last digits, where ours are the exact roots' (LibreOffice
-// -0.0169640848788367 and 0.019629979784267), and CUMIPMT, which it refuses at a negative rate:
-// there the sum of IPMT's answers.
+// -0.0169640848788367 and 0.019629979784267). CUMIPMT is refused at a negative rate, as
+// both peers refuse it.
 TEST(TypedFormulas, NegativeRatesAreTakenAndFound) {
     CheckTyped({
         {{}, "=RATE(10,-100,1100)", "-0.016964084878837"},
@@ -87,7 +87,7 @@ TEST(TypedFormulas, NegativeRatesAreTakenAndFound) {
         // The discounts of a rate near -1 grow past the doubles; the balance does not.
         {{}, "=ROUND(IPMT(-0.99,30,171,1000)*1E+56,10)", "9.9"},
         {{}, "=PPMT(-0.01,2,12,1000)", "-87.1362832532703"},
-        {{}, "=CUMIPMT(-0.01,12,1000,1,3)", "27.3683082128558"},
+        {{}, "=CUMIPMT(-0.01,12,1000,1,3)", "#NUM!"},
         {{}, "=PV(-1,12,-100)", "#NUM!"},
         // One period: the rate that balances it, however far it lies; none at or below -1.
         {{}, "=RATE(1,-19.99,1E-300,1,,0.5)", "1.899E+301"},
@@ -183,8 +183,9 @@ TEST(TypedFormulas, ADoubledQuoteInsideAStringIsAQuote) {
     });
 }
 
-// MIN and MAX skip errors but those of a range that is none; COUNT counts no error; the
-// averages pass over a reversed range but not a worksheet that is not there.
+// MIN and MAX skip errors but those of a range that is none; COUNT counts no error; a range
+// typed from its far corner is the range between them; the averages pass over no worksheet
+// that is not there.
 TEST(TypedFormulas, RemovedReferencesAndEmptyIntersectionsStayErrors) {
     const std::vector<std::pair<const char*, const char*>> cells = {
         {"A1", "1"}, {"B2", "2"}, {"G1", "3"}, {"B1", "4"}, {"B3", "5"}};
@@ -195,8 +196,8 @@ TEST(TypedFormulas, RemovedReferencesAndEmptyIntersectionsStayErrors) {
         {cells, "=SUM(#REF!)", "#REF!"},
         {cells, "=COUNT(#REF!)", "0"},
         {cells, "=MAX(A1:B2_G1:G12)", "#NULL!"},
-        {cells, "=COUNT(C5:A3_B1:B12)", "0"},
-        {cells, "=MIN(C5:A3_B1:B12)", "#NULL!"},
+        {cells, "=COUNT(C5:A3_B1:B12)", "1"},
+        {cells, "=MIN(C5:A3_B1:B12)", "5"},
         {cells, "=COUNT(1,#NULL!,A1:B3)", "5"},
         {cells, "=MAX(1/0,2)", "#DIV/0!"},
         {cells, "=SUM({1,2}_A1:A3)", "#NULL!"},
@@ -209,7 +210,7 @@ TEST(TypedFormulas, RemovedReferencesAndEmptyIntersectionsStayErrors) {
         {cells, "=AVERAGE(B1:B3,Nowhere!A1:A3)", "#NAME?"},
         {cells, "=AVERAGEA(Nowhere!A1,4)", "#NAME?"},
         {cells, "=AVEDEV(B1:B3,Nowhere!A1)", "#NAME?"},
-        {cells, "=AVERAGE(B3:B1,4)", "4"},
+        {cells, "=AVERAGE(B3:B1,4)", "3.75"},
         {cells, "=COUNT(Nowhere!A1,4)", "1"},
     });
 }
@@ -431,6 +432,159 @@ TEST(TypedFormulas, AnIntersectionWithAnArrayIsNull) {
         {cells, "=SUM(A1:A2_(A1:A4*2))", "#NULL!"},
         {cells, "=SUM({1,2}_A1:A2)", "#NULL!"},
         {cells, "=SUM(A1:A4_A2:A3)", "5"},
+    });
+}
+
+} // namespace vl::test
+
+namespace vl::test {
+
+namespace {
+
+// A column of three numbers, one beside it, a text and a gap (B9 is never typed).
+const std::vector<std::pair<const char*, const char*>> kColumn = {
+    {"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"B1", "10"}, {"B2", "20"}, {"B3", "30"}, {"C1", "x"}};
+
+} // namespace
+
+// A range typed from any corner is the range between them, as both peers read it.
+TEST(TypedFormulas, ARangeTypedFromItsFarCornerIsTheSameRange) {
+    CheckTyped({
+        {kColumn, "=SUM(A3:A1)", "6"},
+        {kColumn, "=SUM($A3:A$1)", "6"},
+        {kColumn, "=SUM(B3:A1)", "66"},
+        {kColumn, "=SUM(A1:B3)", "66"},
+        {kColumn, "=SUM(B1:A3)", "66"},
+        {kColumn, "=ROWS(A3:A1)", "3"},
+        {kColumn, "=COLUMNS(C1:A1)", "3"},
+        {kColumn, "=ROW(A3:A2)", "2"},
+        {kColumn, "=COUNTIF(A3:A1,\">1\")", "2"},
+        {kColumn, "=COUNTA(C3:A1)", "7"},
+        {kColumn, "=MATCH(3,A3:A1,0)", "3"},
+        {kColumn, "=LOOKUP(2,A3:A1,B3:B1)", "20"},
+        {kColumn, "=A3:A1_B2:A2", "2"},
+        {kColumn, "=COUNT(B3:A1_A2:A9)", "2"},
+    });
+}
+
+// The timing of a payment is yes for any number but 0; the term and the rate run past the
+// ends the closed forms allow, as both peers let them.
+TEST(TypedFormulas, AnnuitiesTakeAnyTimingTermAndRate) {
+    CheckTyped({
+        {{}, "=ROUND(FV(0.05,7,4,3.3,1),10)", "-38.8398668979"},
+        {{}, "=ROUND(FV(0.05,7,4,3.3,2),10)", "-38.8398668979"},
+        {{}, "=ROUND(FV(0.05,7,4,3.3,\"TRUE\"),10)", "-38.8398668979"},
+        {{}, "=ROUND(FV(0.05,7,4,3.3,-0.5),10)", "-38.8398668979"},
+        {{}, "=ROUND(FV(0.05,7,4,3.3,0),10)", "-37.2114652073"},
+        {{}, "=ROUND(FV(0.05,7,4,3.3,\"FALSE\"),10)", "-37.2114652073"},
+        {{}, "=FV(0.05,7,4,3.3,\"YES\")", "#NUM!"},
+        {{}, "=PMT(0,5,0.1,-3,-2.5)", "0.58"},
+        {{}, "=PV(-0.99,-1,19.99,)", "19.99"},
+        {{}, "=FV(-1,3,1,0,0)", "-1"},
+        {{}, "=FV(-1.5,2,-3,1.5,1)", "-1.125"},
+        // 1 + r at 0 or below has no power for a fractional term.
+        {{}, "=PV(-3,1,0.3,0.3,)", "0.3"},
+        {{}, "=PV(-3,0.5,0.3,0.3,)", "#NUM!"},
+        {{}, "=FV(-1,-0.29,1E-17,0.3,)", "#NUM!"},
+        {{}, "=FV(-0.99,2.9,0,1)", "-0.000001"},
+        {{}, "=PMT(0.1,-2,19.99,1,)", "10.0952380952381"},
+        {{}, "=ROUND(NPER(0.0725,1,-1.5,,7),12)", "1.527533974696"},
+        // A period is one of the term's: 1 to the last.
+        {{}, "=IPMT(0.1,0,3,100)", "#NUM!"},
+        {{}, "=IPMT(0.1,1,3,100)", "-10"},
+        {{}, "=IPMT(0.1,3,3,100)", "-3.65558912386707"},
+        {{}, "=IPMT(0.1,4,3,100)", "#NUM!"},
+        {{}, "=PPMT(0.1,4,3,100)", "#NUM!"},
+        {{}, "=PPMT(0.1,3,3,100)", "-36.5558912386707"},
+        {{}, "=PPMT(0.1,0,3,100)", "#NUM!"},
+        // The cumulative parts ask for a rate of 0 or more.
+        {{}, "=CUMPRINC(-0.05,10,100,1,2,0)", "#NUM!"},
+        {{}, "=CUMIPMT(-1E-300,10,100,1,2,0)", "#NUM!"},
+        {{}, "=CUMPRINC(0,10,100,1,2,0)", "-20"},
+        // Straight-line and years' digits: a life past 32 bits, periods outside the life.
+        {{}, "=SLN(1,0.1,9007199254740992)", "9.99200722162641E-17"},
+        {{}, "=SLN(1,0.1,1)", "0.9"},
+        {{}, "=SLN(1,0.1,0)", "#NUM!"},
+        {{}, "=SYD(0.25,3,5,0)", "-1.1"},
+        {{}, "=SYD(7.5,1E-200,1,-1)", "22.5"},
+        {{}, "=SYD(0.25,3,0,1)", "#NUM!"},
+    });
+}
+
+// A text is a number where it writes one or names a truth value; the empty text writes none.
+TEST(TypedFormulas, TextsOfTruthAreNumbersAndTheEmptyTextIsNone) {
+    CheckTyped({
+        {{}, "=\"TRUE\"+1", "2"},
+        {{}, "=\" false \"*3+1", "1"},
+        {{}, "=\"True\"*5", "5"},
+        {{}, "=\"TRUEX\"+1", "#NUM!"},
+        {{}, "=\"\"+1", "#VALUE!"},
+        {{}, "=\"   \"+1", "#VALUE!"},
+        {{}, "=TRUE()+\"\"", "#VALUE!"},
+        {{}, "=NOT(\"\")", "#VALUE!"},
+        {kQuarters, "=NOT(C1)", "#VALUE!"},
+        {kQuarters, "=ISEVEN(C1)", "#VALUE!"},
+        {{}, "=\"3\"+1", "4"},
+    });
+}
+
+// The reference and information functions as both peers answer them.
+TEST(TypedFormulas, ReferencesAndTheirKindsAsBothPeersTellThem) {
+    CheckTyped({
+        {kColumn, "=ROW({1,2,3})", "#VALUE!"},
+        {kColumn, "=COLUMN(A1:A3*2)", "#VALUE!"},
+        {kColumn, "=ROW(5)", "#VALUE!"},
+        {kColumn, "=ROW(1/0)", "#DIV/0!"},
+        {kColumn, "=ROW(B5:B7)", "5"},
+        {kColumn, "=COLUMN(C2)", "3"},
+        {kColumn, "=ISREF(1/0)", "0"},
+        {kColumn, "=ISREF(NA())", "0"},
+        {kColumn, "=ISREF(#REF!)", "0"},
+        {kColumn, "=ISREF(BZT1)",
+         "0"}, // a reference past the last column is an error       {kColumn, "=ISREF(B9)", "1"},
+        {kColumn, "=TYPE(B9)", "1"},
+        {kColumn, "=TYPE(C1)", "2"},
+        {kColumn, "=COUNTA(B9,1)", "1"},
+        {kColumn, "=COUNTA(B9)", "0"},
+        {kColumn, "=COUNTA(A1,C1,1/0)", "3"},
+        {kColumn, "=COUNTA(A1:A2_B1:B2)", "1"},
+        {kColumn, "=COUNTA(A1:B2_B2)", "1"},
+        {kColumn, "=COUNTA(A1:B9_B9)", "0"},
+        {kColumn, "=OR(C1)", "#N/A!"},
+        {kColumn, "=OR(C1,A1)", "1"},
+        {kColumn, "=OR(B9,0)", "0"},
+    });
+}
+
+// MATCH counts along a row or a column; its type is the sign of the number given.
+TEST(TypedFormulas, MatchSearchesAListByTheSignOfItsType) {
+    CheckTyped({
+        {kColumn, "=MATCH(2,A1:A3,0)", "2"},
+        {kColumn, "=MATCH(2.5,A1:A3,5)", "2"},
+        {kColumn, "=MATCH(2.5,A1:A3,0.01)", "2"},
+        {kColumn, "=MATCH(2.5,A1:A3,1)", "2"},
+        {kColumn, "=MATCH(2.5,A1:A3,0)", "#N/A!"},
+        {kColumn, "=MATCH(2.5,{3,2,1},-0.01)", "1"},
+        {kColumn, "=MATCH(2.5,{3,2,1},-7)", "1"},
+        {kColumn, "=MATCH(10,B1:D1,0)", "1"},
+        {kColumn, "=MATCH(10,A1:B3,0)", "#N/A!"},
+        {kColumn, "=MATCH(1,A1:B1,0)", "1"},
+    });
+}
+
+// SUMIF reads its sums from the sum range's top-left cell in the search range's shape.
+TEST(TypedFormulas, SumifTakesTheSearchRangesShapeFromTheSumRangesCorner) {
+    CheckTyped({
+        {kColumn, "=SUMIF(A1:A3,\">1\",B1:B3)", "50"},
+        {kColumn, "=SUMIF(A1:A3,\">1\",B1)", "50"},
+        {kColumn, "=SUMIF(A1:A3,\">1\",B1:B1)", "50"},
+        {kColumn, "=SUMIF(A1:A3,\">1\",B2:C2)", "30"},
+        {kColumn, "=SUMIF(A1:A2,\">0\",B1:B3)", "30"},
+        {kColumn, "=SUMIF(A1:A3,\">0\",B3)", "30"},
+        {kColumn, "=SUMIF(A1:A3,\">0\",{1;2;3})", "6"},
+        // The shape's columns as its rows.
+        {{{"A1", "1"}, {"B1", "2"}, {"C1", "10"}, {"D1", "20"}}, "=SUMIF(A1:B1,\">0\",C1)", "30"},
+        {{{"A1", "1"}, {"B1", "2"}, {"C1", "10"}, {"D1", "20"}}, "=SUMIF(A1:B1,\">1\",C1)", "20"},
     });
 }
 

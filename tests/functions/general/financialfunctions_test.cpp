@@ -24,7 +24,7 @@ TEST(AnnuityFunctions, ClosedForms) {
         {"=PPMT(0.08/12,2,5,5,12.75,1)", "-3.50298116900511"},
         {"=PPMT(1,2,7,3,1E-17,TRUE)", "-0.0236220472440945"},
         {"=PPMT(0.05,3,10,1000,200,1)", "-100.175764456475"},
-        {"=PPMT(10%/12,1,24,2000,,2)", "#NUM!"},
+        {"=PPMT(10%/12,1,24,2000,,2)", "-91.5271266198675"}, // any timing but 0 is 1
         // A future value is paid with the last payment, as PMT has it: the parts add up to
         // PMT's payment.
         {"=IPMT(0.5,2,1000,1,100)", "-0.5"},
@@ -67,7 +67,7 @@ TEST(AnnuityFunctions, ClosedForms) {
         {"=FV(0.1,10000,-100,,)", "#NUM!"},
         {"=PMT(-0.01,10,1000,,)", "-94.5829011759123"},
         {"=PMT(-1,10,1000,,)", "#NUM!"},
-        {"=PMT(0.01,-1,1000,,)", "#NUM!"},
+        {"=PMT(0.01,-1,1000,,)", "1000"}, // a term before now
         {"=NPER(1%,100,1000,,)", "-9.57859403981316", 1e-13},
         {"=NPER(1%,-100,20000,,)", "#NUM!"},
         // A quotient far below 1 keeps its digits.
@@ -209,8 +209,8 @@ TEST(CashFlowFunctions, PresentValuesAndReturns) {
         {"=MIRR({-120000},12%)", "#DIV/0!"},
         {"=MIRR({120000,39000},12%)", "#NUM!"},
         {"=MIRR(-120000,12%)", "#VALUE!"},
-        // A reversed range is #REF! wherever it stands, a range's place too.
-        {"=MIRR(A12:A1,12%)", "#REF!"},
+        // A range typed from its far corner is the range between them.
+        {"=MIRR(A12:A1,12%)", "0.151471336646763"},
         {"=MIRR(NA(),12%)", "#N/A!"},
         {"=MIRR({-120000,39000,\"a\"},12%)", "-0.675"},
         {"=MIRR({-120000,39000,30000,21000,37000,46000},0)", "0.0759026356628079"},

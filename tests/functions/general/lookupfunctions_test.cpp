@@ -31,7 +31,7 @@ TEST(LookupFunctions, MatchTypesOverArrays) {
         {"=VLOOKUP(0,{\"\",\"x\";\"  \",\"y\";0,\"z\"},2,0)", "z"},
         {"=VLOOKUP(\"#N/A!\",{#N/A!,\"x\"},2,0)", "x"},
         {"=VLOOKUP(1,{1,#DIV/0!},2,0)", "#DIV/0!"},
-        {"=TYPE(VLOOKUP(1,{1,,3},2,0))", "0"},
+        {"=TYPE(VLOOKUP(1,{1,,3},2,0))", "1"}, // an empty value is of the number type
         {"=VLOOKUP({1;3},{1,\"a\";3,\"c\"},2,0)", "{\"a\"; \"c\"}"},
         {"=VLOOKUP(9,{1,2},2,0)", "#N/A!"},
         {"=VLOOKUP(2,{1,2},3,0)", "#REF!"},
@@ -52,7 +52,7 @@ TEST(LookupFunctions, MatchTypesOverArrays) {
         {"=LOOKUP(\"b*\",{\"a\",\"bc\"},{1,2})", "2"},
         {"=LOOKUP(2.5,{1,2,3})", "2"},
         {"=LOOKUP(1)", "#SYNTAX!"},
-        {"=match(\"b\",{1,2,3;\"a\",\"b\",\"c\"},0)", "5"},
+        {"=match(\"b\",{1,2,3;\"a\",\"b\",\"c\"},0)", "#N/A!"}, // no row nor column
         {"=match(\"*bc??\",{\"abc\",\"abcde\",\"ac\"},0)", "2"},
         // A number looked for never meets a text or an error; a numeric text reads as its
         // number, as in VLOOKUP.
@@ -68,7 +68,7 @@ TEST(LookupFunctions, MatchTypesOverArrays) {
         {"=MATCH(\"B\",{\"c\",\"a\",\"b\"},1)", "3"},
         {"=MATCH(2,{1,2,3},{0,1})", "{2, 2}"},
         {"=MATCH(4,{1,2,3},0)", "#N/A!"},
-        {"=MATCH(4,{1,2,3},-2)", "#NUM!"},
+        {"=MATCH(4,{1,2,3},-2)", "#N/A!"}, // the type by its sign
     });
 }
 
@@ -165,7 +165,7 @@ TEST(LogicalFunctions, TruthPrecedenceAndChoice) {
         {"=AND(A1:A2)", "0"},
         {"=OR(A1:A2)", "1"},
         {"=AND(C1:C5)", "#N/A!"},
-        {"=OR(C1:C5)", "0"},
+        {"=OR(C1:C5)", "#N/A!"},
         {"=AND(,C1)", "0"},
         {"=AND(,1)", "0"},
         {"=AND({1,1;1,0})", "0"},
@@ -294,7 +294,7 @@ TEST(InformationFunctions, TestsTypesAndErrors) {
         {"=N(A4)", "#DIV/0!"},
         {"=TYPE(A1:B2)", "64"},
         {"=TYPE({1})", "64"},
-        {"=TYPE(C9)", "0"},
+        {"=TYPE(C9)", "1"},
         {"=TYPE()", "0"},
         {"=TYPE(A1)", "1"},
         {"=NA()", "#N/A!"},

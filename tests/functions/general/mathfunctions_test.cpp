@@ -463,16 +463,15 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
         {"=SUMPRODUCT(A4)", "2"},
         {"=SUMPRODUCT(A4,B3)", "6"},
         {"=SUMPRODUCT({1,2},1)", "#VALUE!"},
-        // A reversed range is #REF!, as in SUM.
-        {"=SUMPRODUCT(A4:A1)", "#REF!"},
-        {"=SUMPRODUCT(A4:A1,A4:A1)", "#REF!"},
-        // A failed argument keeps its error wherever it stands; the sound ranges still meet in
-        // shape.
-        {"=SUMPRODUCT(A4:A1,A1:A4)", "#REF!"},
-        {"=SUMPRODUCT(A1:A4,A4:A1)", "#REF!"},
-        {"=SUMPRODUCT(A1:A4,B1:B4,A4:A1)", "#REF!"},
+        // A range typed from its far corner is the range between them, its error cell too.
+        {"=SUMPRODUCT(A4:A1)", "#DIV/0!"},
+        {"=SUMPRODUCT(A4:A1,A4:A1)", "#DIV/0!"},
+        {"=SUMPRODUCT(A4:A1,A1:A4)", "#DIV/0!"},
+        {"=SUMPRODUCT(A1:A4,A4:A1)", "#DIV/0!"},
+        {"=SUMPRODUCT(A1:A4,B1:B4,A4:A1)", "#DIV/0!"},
+        // The ranges that do not meet in shape fail before their cells are read.
         {"=SUMPRODUCT({1,2},A1:A4,A4:A1)", "#VALUE!"},
-        {"=SUM(A4:A1)", "#REF!"},
+        {"=SUM(A4:A1)", "#DIV/0!"},
         {"=SUMX2MY2({2,5},{6,1})", "-8"},
         {"=SUMX2MY2({2,5},{6})", "#VALUE!"},
         {"=SUMX2PY2({1,2},{3,4})", "30"},

@@ -124,12 +124,12 @@ TEST(ReferenceFunctions, PositionsCountsAndChoices) {
         {"=ROW(A1:C5)", "{1; 2; 3; 4; 5}"},
         {"=COLUMN(B1:B9)", "2"},
         {"=ROW(B7:C7)", "7"},
-        {"=COLUMN({1,2})", "{1, 2}"},
-        {"=ROW({1,2})", "1"},
-        // Anything else is the result as it stands, a text still on the pool.
-        {"=COLUMN(\"abc\")", "abc"},
-        {"=ROW(\"abc\")&COLUMN(\"d\")", "abcd"},
-        {"=COLUMN(5)", "5"},
+        // An array or a value has no position.
+        {"=COLUMN({1,2})", "#VALUE!"},
+        {"=ROW({1,2})", "#VALUE!"},
+        {"=COLUMN(\"abc\")", "#VALUE!"},
+        {"=ROW(\"abc\")&COLUMN(\"d\")", "#VALUE!"},
+        {"=COLUMN(5)", "#VALUE!"},
         {"=COLUMN(1/0)", "#DIV/0!"},
         {"=COLUMN(1,2)", "#SYNTAX!"},
         // A single cell is a range of one column and one row; a value is no range.
@@ -144,9 +144,9 @@ TEST(ReferenceFunctions, PositionsCountsAndChoices) {
         {"=ROWS(A1:A2,1)", "#VALUE!"},
         // An error of an argument before the last wins as well.
         {"=ROWS(1/0,A1:B2)", "#DIV/0!"},
-        {"=COLUMNS(A2:A1,B1:B2)", "#REF!"},
-        {"=ROWS(B2:B1_A1,A1)", "#NULL!"}, // an intersection with a reversed range
-        {"=COLUMNS(1/0,A2:A1)", "#VALUE!"},
+        {"=COLUMNS(A2:A1,B1:B2)", "1"},   // a range typed from its far corner
+        {"=ROWS(B2:B1_A1,A1)", "#NULL!"}, // an empty intersection
+        {"=COLUMNS(1/0,A2:A1)", "#DIV/0!"},
     });
     EXPECT_EQ(book.Eval("=COLUMN()*100+ROW()", "C7"), "307");
     CheckReferences(book, {
