@@ -5,6 +5,7 @@
 #include "values/formatdouble.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace vl {
 
@@ -134,17 +135,6 @@ FormulaError GetNumberArg(CEvalContext& ctx, FormulaToken& slot, double& out, do
 
 FormulaError GetListNumber(CEvalContext& ctx, FormulaToken& slot, double& out, double minimum,
                            double maximum) {
-    ResolveReferenceValue(ctx, slot);
-    if (slot.type == kTokenText && slot.error == 0) {
-        std::string_view text = ctx.stringPool.PopTempString();
-        if (text.find_first_not_of(' ') == std::string_view::npos) {
-            slot.type = kTokenEmpty;
-            slot.number = 0;
-            slot.error = kErrNum;
-            return slot.error;
-        }
-        ctx.stringPool.PushString(text);
-    }
     return GetNumberArg(ctx, slot, out, minimum, maximum);
 }
 
@@ -187,6 +177,12 @@ FormulaError GetInt64Arg(CEvalContext& ctx, FormulaToken& slot, int64_t& out, in
 }
 
 std::string NumberAsText(double value) {
+    // A whole number that a double holds exactly keeps every digit, 1E+15 too.
+    if (std::fabs(value) >= 1e15 && std::fabs(value) < 0x1p53 && value == std::trunc(value)) {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%.0f", value);
+        return digits;
+    }
     return FormatGeneralNumber(value);
 }
 
@@ -256,7 +252,8 @@ void MakeOneCellArea(FormulaToken& slot) {
 bool TextAsNumber(std::string_view text, double& value) {
     std::size_t start = SkipSpaces(text, 0);
     std::size_t end = 0;
-    if (!ScanNumber(text.substr(start), value, end, false)) return false;
+    // A text without digits ("" or blanks) holds no number.
+    if (!ScanNumber(text.substr(start), value, end, false) || end == 0) return false;
     return SkipSpaces(text, start + end) == text.size() && !IsOutOfRange(value);
 }
 

@@ -54,9 +54,11 @@ void Dollar(CEvalContext& ctx) {
 void Fixed(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 3, 3) || ApplyOverParameters(ctx, {0, 1})) return;
     double x = 0;
-    // Thousands separators unless the third argument says otherwise, left out or empty.
-    int32_t digits = 2, noSeparators = 0;
-    FormulaError error = GetIntArg(ctx, Argument(ctx, 2), noSeparators, 0, 1);
+    // Thousands separators unless the third argument, a truth value, says otherwise: any
+    // number but 0 is true; left out or empty it is false.
+    int32_t digits = 2;
+    double noSeparators = 0;
+    FormulaError error = GetNumberArg(ctx, Argument(ctx, 2), noSeparators);
     error =
         MergeError(error, GetIntArg(ctx, Argument(ctx, 1), digits, -kMaxDecimals, kMaxDecimals));
     error = MergeError(error, GetNumberArg(ctx, Argument(ctx, 0), x));

@@ -9,6 +9,7 @@
 #include "tests/common/tsvtext.h"
 #include "tests/functions/bindall/peeranswers.h"
 #include "tests/functions/bindall/peercases.h"
+#include "tests/functions/bindall/peermodels.h"
 #include "tests/functions/bindall/peerreferences.h"
 
 #include <cctype>
@@ -112,13 +113,19 @@ bool HasLookupOfThree(const std::string& formula) {
     return false;
 }
 
+// Our ISO date text is the peer's serial number, to the second.
+bool SameDate(const Answer& ours, const Answer& peer) {
+    return ours.kind == 't' && peer.kind == 'n' && SameMoment(ours.text, peer.number);
+}
+
 // What this system keeps by design where the peers answer otherwise, worked out from the case
-// and the answers; empty when the difference is none of them.
+// and the answers; empty when the difference is none of them. `parted` is the second peer's
+// answer where the peers part, whose date ours may be as well.
 std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& first,
-                         const std::string& reason) {
-    if (ours.kind == 'e' && first.kind == 'e') return "error kinds";
-    if (ours.kind == 't' && first.kind == 'n' && SameMoment(ours.text, first.number))
-        return "ISO date texts";
+                         const std::string& reason, const Answer* parted = nullptr) {
+    if (ours.kind == 'e' && (first.kind == 'e' || (parted && parted->kind == 'e')))
+        return "error kinds";
+    if (SameDate(ours, first) || (parted && SameDate(ours, *parted))) return "ISO date texts";
     static const std::regex base("(^|[^A-Z])(DEC|BIN|OCT|HEX)2(BIN|OCT|HEX)\\(");
     if (ours.kind == 't' && first.kind == 't' && ours.text.size() == 10 && first.text.size() < 10 &&
         std::regex_search(c.formula, base) &&
@@ -135,6 +142,20 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
     if (reason == "paired positions" && c.formula.find("LINEST(") != std::string::npos)
         return "LINEST's order";
     return "";
+}
+
+// A DATE call whose fields differ from the peer's only in that ours are rounded half away from
+// zero where the peer truncates them: the call with each field truncated gives the peer's date.
+bool OnlyFieldsRounded(TestBook& book, const PeerCase& c, const Answer& peer) {
+    std::string name;
+    std::vector<std::string> args;
+    if (!SplitCall(c.formula, name, args) || name != "DATE" || args.size() != 3) return false;
+    std::string truncated = "=DATE(";
+    for (std::size_t i = 0; i < args.size(); ++i)
+        truncated += (i ? ",TRUNC(" : "TRUNC(") + args[i] + ")";
+    truncated += ")";
+    const Answer answer = Evaluate(book, truncated, 19, 0);
+    return SameDate(answer, peer);
 }
 
 // Our answer meets the listed exact or 50-digit reference of a peer fault.
@@ -257,7 +278,11 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
         std::string reason = listed != accepted.cases.end()           ? listed->second
                              : byFunction != accepted.functions.end() ? byFunction->second
                                                                       : "";
-        std::string kept = KeptByDesign(c, ours[k], c.peer, reason);
+        std::string kept = KeptByDesign(c, ours[k], c.peer, reason, agree ? nullptr : &second[k]);
+        if (kept.empty() && reason == "date fields" &&
+            (OnlyFieldsRounded(book, c, c.peer) ||
+             (!agree && OnlyFieldsRounded(book, c, second[k]))))
+            kept = "whole-number arguments rounded half away";
         if (!kept.empty()) {
             ++n.kept[kept];
             continue;
@@ -307,6 +332,35 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
     EXPECT_EQ(KeptByDesign(c, {'t', 0, "2024-02-29"}, {'n', 45351, ""}, ""), "ISO date texts");
     // A leap February wrong by a day is no date kept as text.
     EXPECT_EQ(KeptByDesign(c, {'t', 0, "2024-02-28"}, {'n', 45351, ""}, ""), "");
+    // Where the peers part, ours may be the second peer's date, and no other.
+    c.formula = "=DATE(1,1,20)";
+    const Answer gnumeric{'n', 386, ""};
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1901-01-20"}, {'n', 36911, ""}, "", &gnumeric),
+              "ISO date texts");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1901-01-21"}, {'n', 36911, ""}, "", &gnumeric), "");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1901-01-20"}, {'n', 36911, ""}, ""), "");
+    // So may our error be of another kind than the second peer's.
+    const Answer refused{'e', 0, "#VALUE!"};
+    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &refused), "error kinds");
+    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &gnumeric), "");
+}
+
+// A DATE whose fields ours round and the peer truncates differs by that alone when the call
+// with truncated fields gives the peer's date; any other difference stays.
+TEST(BothPeers, RoundedDateFieldsAreTheirOnlyDifference) {
+    BindAllFunctions();
+    TestBook book;
+    book.Sheet();
+    PeerCase c;
+    c.formula = "=DATE(2024,1,1.5)";
+    EXPECT_TRUE(OnlyFieldsRounded(book, c, {'n', 45292, ""}));  // 2024-01-01
+    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 45293, ""})); // 2024-01-02, ours
+    c.formula = "=DATE(30.5,2.5,1)";
+    EXPECT_TRUE(OnlyFieldsRounded(book, c, {'n', 10990, ""})); // 1930-02-01
+    c.formula = "=DATE(2024,1,1.5)+1";
+    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 45293, ""}));
+    c.formula = "=TIME(1.5,0,0)";
+    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 0.0625, ""}));
     c.formula = "=LOOKUP(4,{1,3,5},{7,8,9})";
     EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 8, ""}, "lookup search"),
               "three-argument LOOKUP exact");

@@ -46,10 +46,10 @@ protected:
 
 TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
     const Row rows[] = {
-        // A numeric text is its number, the empty text 0, areas leave other texts out.
-        {"type rule", "=FACT(\"\")", Num(1), Num(2)},
+        // A numeric text is its number, the empty text none, areas leave other texts out.
+        {"type rule", "=FACT(\"\")", Err("#NUM!"), Num(1)},
         {"type rule", "=ZTEST(A1:A6,B10)", Err("#NUM!"), Num(0.99)},
-        {"type rule", "=FIXED(\"\",-2)", Text("0"), Text("1")},
+        {"type rule", "=FIXED(\"\",-2)", Err("#NUM!"), Text("0")},
         {"type rule", "=ABS(\"abc\")", Err("#NUM!"), Err("#VALUE!")},
         // A reversed range #REF!, an empty intersection #NULL!, the area measures #VALUE!.
         {"error rule", "=SUM(C5:A3_G1:G12)", Err("#NULL!"), Err("#REF!")},
@@ -82,7 +82,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"paired arrays", "=SUMX2MY2(A1:A12,B1:B12)", Err("#DIV/0!"), Err("#NUM!")},
         {"paired arrays", "=SUMXMY2({1,2},B5:B6)", Err("#VALUE!"), Err("#NUM!")},
         {"paired arrays", "=SUMX2PY2(A2,B2)", Num(0), Num(2.5)},
-        // B5 is #DIV/0!, B10 the empty text (0): SERIESSUM stops at its first faulty
+        // B5 is #DIV/0!, B10 the empty text: SERIESSUM stops at its first faulty
         // coefficient.
         {"paired arrays", "=SUMX2MY2(B5:B10,A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
         {"paired arrays", "=SUMX2MY2(B5:B5,{\"a\"})", Err("#DIV/0!"), Err("#NUM!")},
@@ -105,13 +105,16 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"remainder sign", "=MOD(0.3,0.1)", Num(0), Num(0.1)},
         {"remainder sign", "=MOD(\"abc\",0)", Err("#NUM!"), Err("#DIV/0!")},
         {"remainder sign", "=MOD(NA(),\"abc\")", Err("#NUM!"), Err("#N/A!")},
-        {"remainder sign", "=MOD(5,\"\")", Err("#DIV/0!"), Err("#NUM!")},
+        {"remainder sign", "=MOD(5,\"\")", Err("#NUM!"), Err("#DIV/0!")},
         // Fields carried, an empty one 0; the fields' own errors, the largest code.
         {"date fields", "=DATE(\"abc\",1,1)", Err("#NUM!"), Err("#VALUE!")},
         {"date fields", "=DATE(2024,NA(),1/0)", Err("#N/A!"), Err("#DIV/0!")},
         {"date fields", "=DATE(,1,1)", Err("#NUM!"), Err("#VALUE!")},
-        {"date fields", "=DATE(2024,1,\"\")", Text("2023-12-31"), Text("2024-01-01")},
-        {"date fields", "=TIME(2147483648,0,0)", Err("#NUM!"), Err("#VALUE!")},
+        {"date fields", "=DATE(2024,1,\"\")", Err("#NUM!"), Text("2023-12-31")},
+        {"date fields", "=DATE(999,1,1)", Text("2899-01-01"), Text("0999-01-01")},
+        {"date fields", "=DATE(1000,1,1)", Text("1000-01-01"), Text("2900-01-01")},
+        {"date fields", "=TIME(0.5,0,0.5)", Text("00:30:00.500"), Text("01:00:01")},
+        {"date fields", "=TIME(2147483648,0,0)", Text("08:00:00"), Err("#NUM!")},
         {"date fields", "=TIME(1,\"x\",NA())", Err("#NUM!"), Err("#N/A!")},
         // The arguments' errors, the cells', a sum or variance past the doubles, a small sample.
         {"f cumulative", "=FTEST(A12:A1,G1:G12)", Err("#REF!"), Err("#VALUE!")},

@@ -47,8 +47,8 @@ Scalar ReadScalar(const Argument& a, Getter getter) {
     } else if (NumericText(v.text)) {
         s.x = std::strtod(v.text.c_str(), nullptr);
         if (!matrix && !std::isfinite(s.x)) s.error = 5;
-    } else if (!matrix || v.text.find_first_not_of(' ') != std::string::npos) {
-        s.error = 5;
+    } else {
+        s.error = 5; // a text that is no number, "" and blanks too
     }
     return s;
 }
