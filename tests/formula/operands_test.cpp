@@ -60,7 +60,7 @@ TEST_F(OperandsTest, GetNumberArgConvertsReferencesTextAndBounds) {
     // The slot, the error and the value out: 99 when the caller's value must stay.
     const std::tuple<FormulaToken, FormulaError, double> cases[] = {
         {Ref(s, "B9"), 0, 99},          {Ref(s, "A1"), 0, 12},          {Ref(s, "A2"), kErrNum, 99},
-        {Ref(s, "A3"), 0, 0},           {Ref(s, "A4"), kErrDivZero, 0}, {Ref(s, "A5"), 0, 7},
+        {Ref(s, "A3"), kErrNum, 99},    {Ref(s, "A4"), kErrDivZero, 0}, {Ref(s, "A5"), 0, 7},
         {Number(5, kErrNA), kErrNA, 5},
     };
     for (auto [slot, error, expected] : cases) {
