@@ -14,7 +14,9 @@ namespace vl {
 
 namespace {
 
-constexpr int32_t kMaxDecimals = 14;
+// Decimals shown: up to 15 behind the point, tens to 10^14 before it.
+constexpr int32_t kMaxDecimals = 15;
+constexpr int32_t kMinDecimals = -14;
 
 // Negative decimals round to tens, hundreds, ...: halves go towards positive infinity.
 bool RoundToTens(double& x, int32_t& decimals) {
@@ -39,7 +41,7 @@ void Dollar(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 2, 2) || ApplyOverArrays(ctx)) return;
     double x = 0;
     int32_t decimals = 2;
-    FormulaError error = GetIntArg(ctx, Argument(ctx, 1), decimals, -kMaxDecimals, kMaxDecimals);
+    FormulaError error = GetIntArg(ctx, Argument(ctx, 1), decimals, kMinDecimals, kMaxDecimals);
     error = MergeError(error, GetNumberArg(ctx, Argument(ctx, 0), x));
     if (error == 0 && !RoundToTens(x, decimals)) error = kErrNum;
     if (error) return ReturnTextError(ctx, error);
@@ -59,8 +61,7 @@ void Fixed(CEvalContext& ctx) {
     int32_t digits = 2;
     double noSeparators = 0;
     FormulaError error = GetNumberArg(ctx, Argument(ctx, 2), noSeparators);
-    error =
-        MergeError(error, GetIntArg(ctx, Argument(ctx, 1), digits, -kMaxDecimals, kMaxDecimals));
+    error = MergeError(error, GetIntArg(ctx, Argument(ctx, 1), digits, kMinDecimals, kMaxDecimals));
     error = MergeError(error, GetNumberArg(ctx, Argument(ctx, 0), x));
     if (error == 0 && !RoundToTens(x, digits)) error = kErrNum;
     if (error) return ReturnTextError(ctx, error);

@@ -173,7 +173,8 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"fifteen digits", "=FIXED(9.995,2)", Text("10.00"), Text("9.99")},
         {"fifteen digits", "=FIXED(9007199254740993,1.9)", Text("9,007,199,254,740,990.00"),
          Text("9,007,199,254,740,993.00")},
-        {"fifteen digits", "=FIXED(1,15)", Err("#NUM!"), Err("#VALUE!")},
+        {"fifteen digits", "=FIXED(1,15)", Text("1.000000000000000"), Err("#NUM!")},
+        {"fifteen digits", "=FIXED(1,16)", Err("#NUM!"), Text("1.0000000000000000")},
         {"fifteen digits", "=FIXED(\"x\",NA())", Err("#NUM!"), Err("#N/A!")},
         // The largest error code of the arguments; then digits the base lacks, or a value the
         // target cannot hold, #VALUE!; a decimal past the target's range #NUM!.

@@ -219,7 +219,7 @@ void RoundAsWritten(double x, int places, std::string& whole, std::string& fract
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
 }
 
-// DOLLAR and FIXED: places (empty 2) of -14 to 14, rounded half away from zero; negative
+// DOLLAR and FIXED: places (empty 2) of -14 to 15, rounded half away from zero; negative
 // places round to tens with halves towards positive infinity first; the number shown to 15
 // significant digits as written, with thousands separators for DOLLAR and for FIXED's third
 // argument 0 (left out or empty 0; any other number leaves them out); a sign only for a
@@ -228,7 +228,7 @@ Answer Shown(const ModelCase& m) {
     const bool dollar = m.name == "DOLLAR";
     double x = 0, places = 2, plain = 0;
     int worst = dollar || !At(m, 2) ? 0 : ScalarNumber(*At(m, 2), plain);
-    worst = std::max(worst, WholeArgument(At(m, 1), places, -14, 14));
+    worst = std::max(worst, WholeArgument(At(m, 1), places, -14, 15));
     if (At(m, 0) && At(m, 0)->values.front().kind != 'b')
         worst = std::max(worst, ScalarNumber(*At(m, 0), x));
     if (worst) return ErrorOfCode(worst);

@@ -597,7 +597,8 @@ TEST(TypedFormulas, TimeTakesFractionsOfItsFields) {
     });
 }
 
-// FIXED's third argument is a truth value: any number but 0 leaves the separators out.
+// FIXED's third argument is a truth value: any number but 0 leaves the separators out. FIXED
+// and DOLLAR show up to 15 decimals.
 TEST(TypedFormulas, FixedReadsItsThirdArgumentAsATruth) {
     CheckTyped({
         {{}, "=FIXED(1234.5,1,2)", "1234.5"},
@@ -607,6 +608,13 @@ TEST(TypedFormulas, FixedReadsItsThirdArgumentAsATruth) {
         {{}, "=FIXED(1234.5,1,)", "1,234.5"},
         {{}, "=FIXED(-3,,2)", "-3.00"},
         {{}, "=FIXED(0.5,0,2)", "1"},
+        {{}, "=FIXED(0.1+0.2,15,1)", "0.300000000000000"},
+        {{}, "=FIXED(1E+8+0.25,15)", "100,000,000.250000000000000"},
+        {{}, "=FIXED(1,16)", "#NUM!"},
+        {{}, "=DOLLAR(2.5,15)", "$2.500000000000000"},
+        {{}, "=DOLLAR(2.5,16)", "#NUM!"},
+        {{}, "=FIXED(1234.5,-14)", "0"},
+        {{}, "=FIXED(1234.5,-15)", "#NUM!"},
     });
 }
 

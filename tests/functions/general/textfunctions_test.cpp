@@ -147,7 +147,8 @@ TEST(TextFunctions, NumbersAsTextInTheUserLocale) {
         {"=FIXED(2.5,0,1)", "3"}, // an exact half rounds away from zero
         {"=FIXED(-0.125,2,1)", "-0.13", "-0,13"},
         {"=TEXT(2.5,\"0\")", "3"},
-        {"=FIXED(1,15,)", "#NUM!"},
+        {"=FIXED(1,15,)", "1.000000000000000", "1,000000000000000"},
+        {"=FIXED(1,16,)", "#NUM!"},
         {"=FIXED(1,2,{0})", "#VALUE!"},
         {"=FIXED({1.5,2},0,)", "{\"2\", \"2\"}"},
         {"=DOLLAR(15,-1)", "$20"},
