@@ -113,9 +113,11 @@ bool HasLookupOfThree(const std::string& formula) {
     return false;
 }
 
-// Our ISO date text is the peer's serial number, to the second.
-bool SameDate(const Answer& ours, const Answer& peer) {
-    return ours.kind == 't' && peer.kind == 'n' && SameMoment(ours.text, peer.number);
+// Our ISO date text is the peer's serial number, to the second. The second peer counts a
+// 29 February 1900 that never was: its serials below 61 are a day short of the first's.
+bool SameDate(const Answer& ours, const Answer& peer, bool second = false) {
+    const double days = second && peer.number < 61 ? peer.number + 1 : peer.number;
+    return ours.kind == 't' && peer.kind == 'n' && SameMoment(ours.text, days);
 }
 
 // What this system keeps by design where the peers answer otherwise, worked out from the case
@@ -125,7 +127,7 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
                          const std::string& reason, const Answer* parted = nullptr) {
     if (ours.kind == 'e' && (first.kind == 'e' || (parted && parted->kind == 'e')))
         return "error kinds";
-    if (SameDate(ours, first) || (parted && SameDate(ours, *parted))) return "ISO date texts";
+    if (SameDate(ours, first) || (parted && SameDate(ours, *parted, true))) return "ISO date texts";
     static const std::regex base("(^|[^A-Z])(DEC|BIN|OCT|HEX)2(BIN|OCT|HEX)\\(");
     if (ours.kind == 't' && first.kind == 't' && ours.text.size() == 10 && first.text.size() < 10 &&
         std::regex_search(c.formula, base) &&
@@ -146,7 +148,7 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
 
 // A DATE call whose fields differ from the peer's only in that ours are rounded half away from
 // zero where the peer truncates them: the call with each field truncated gives the peer's date.
-bool OnlyFieldsRounded(TestBook& book, const PeerCase& c, const Answer& peer) {
+bool OnlyFieldsRounded(TestBook& book, const PeerCase& c, const Answer& peer, bool second) {
     std::string name;
     std::vector<std::string> args;
     if (!SplitCall(c.formula, name, args) || name != "DATE" || args.size() != 3) return false;
@@ -155,7 +157,7 @@ bool OnlyFieldsRounded(TestBook& book, const PeerCase& c, const Answer& peer) {
         truncated += (i ? ",TRUNC(" : "TRUNC(") + args[i] + ")";
     truncated += ")";
     const Answer answer = Evaluate(book, truncated, 19, 0);
-    return SameDate(answer, peer);
+    return SameDate(answer, peer, second);
 }
 
 // Our answer meets the listed exact or 50-digit reference of a peer fault.
@@ -280,8 +282,8 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
                                                                       : "";
         std::string kept = KeptByDesign(c, ours[k], c.peer, reason, agree ? nullptr : &second[k]);
         if (kept.empty() && reason == "date fields" &&
-            (OnlyFieldsRounded(book, c, c.peer) ||
-             (!agree && OnlyFieldsRounded(book, c, second[k]))))
+            (OnlyFieldsRounded(book, c, c.peer, false) ||
+             (!agree && OnlyFieldsRounded(book, c, second[k], true))))
             kept = "whole-number arguments rounded half away";
         if (!kept.empty()) {
             ++n.kept[kept];
@@ -339,6 +341,15 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
               "ISO date texts");
     EXPECT_EQ(KeptByDesign(c, {'t', 0, "1901-01-21"}, {'n', 36911, ""}, "", &gnumeric), "");
     EXPECT_EQ(KeptByDesign(c, {'t', 0, "1901-01-20"}, {'n', 36911, ""}, ""), "");
+    // The second peer's serials before 1 March 1900 are a day short: its -2 is 29 December
+    // 1899, its 60 a day that never was, its 61 1 March 1900 as the first's.
+    c.formula = "=DATE(0,1,-2)";
+    const Answer december{'n', -2, ""}, march{'n', 61, ""};
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1899-12-29"}, {'n', 36523, ""}, "", &december),
+              "ISO date texts");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1899-12-28"}, {'n', 36523, ""}, "", &december), "");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1900-03-01"}, {'n', 36523, ""}, "", &march),
+              "ISO date texts");
     // So may our error be of another kind than the second peer's.
     const Answer refused{'e', 0, "#VALUE!"};
     EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &refused), "error kinds");
@@ -353,14 +364,14 @@ TEST(BothPeers, RoundedDateFieldsAreTheirOnlyDifference) {
     book.Sheet();
     PeerCase c;
     c.formula = "=DATE(2024,1,1.5)";
-    EXPECT_TRUE(OnlyFieldsRounded(book, c, {'n', 45292, ""}));  // 2024-01-01
-    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 45293, ""})); // 2024-01-02, ours
+    EXPECT_TRUE(OnlyFieldsRounded(book, c, {'n', 45292, ""}, false));  // 2024-01-01
+    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 45293, ""}, false)); // 2024-01-02, ours
     c.formula = "=DATE(30.5,2.5,1)";
-    EXPECT_TRUE(OnlyFieldsRounded(book, c, {'n', 10990, ""})); // 1930-02-01
+    EXPECT_TRUE(OnlyFieldsRounded(book, c, {'n', 10990, ""}, false)); // 1930-02-01
     c.formula = "=DATE(2024,1,1.5)+1";
-    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 45293, ""}));
+    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 45293, ""}, false));
     c.formula = "=TIME(1.5,0,0)";
-    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 0.0625, ""}));
+    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 0.0625, ""}, false));
     c.formula = "=LOOKUP(4,{1,3,5},{7,8,9})";
     EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 8, ""}, "lookup search"),
               "three-argument LOOKUP exact");
