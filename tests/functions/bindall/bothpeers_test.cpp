@@ -146,18 +146,28 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
     return "";
 }
 
-// A DATE call whose fields differ from the peer's only in that ours are rounded half away from
-// zero where the peer truncates them: the call with each field truncated gives the peer's date.
-bool OnlyFieldsRounded(TestBook& book, const PeerCase& c, const Answer& peer, bool second) {
+// A call whose answer differs from the peer's only in that ours rounds its whole-number
+// arguments half away from zero where the peer truncates them: the call with each argument
+// that is a number truncated gives the peer's answer, or differs from it only as this system
+// keeps by design otherwise (a date as text, 10 digits for an empty places).
+bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& peer, bool second,
+                             const std::string& reason) {
     std::string name;
     std::vector<std::string> args;
-    if (!SplitCall(c.formula, name, args) || name != "DATE" || args.size() != 3) return false;
-    std::string truncated = "=DATE(";
-    for (std::size_t i = 0; i < args.size(); ++i)
-        truncated += (i ? ",TRUNC(" : "TRUNC(") + args[i] + ")";
+    if (!SplitCall(c.formula, name, args)) return false;
+    std::string truncated = "=" + name + "(";
+    bool any = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool number = !args[i].empty() && Evaluate(book, "=" + args[i], 19, 0).kind == 'n';
+        truncated += (i ? "," : "") + (number ? "TRUNC(" + args[i] + ")" : args[i]);
+        any = any || number;
+    }
     truncated += ")";
+    if (!any) return false;
     const Answer answer = Evaluate(book, truncated, 19, 0);
-    return SameDate(answer, peer, second);
+    if (Agree(answer, peer) || SameDate(answer, peer, second)) return true;
+    const std::string kept = KeptByDesign(c, answer, peer, reason);
+    return kept == "10 digits for an empty places";
 }
 
 // Our answer meets the listed exact or 50-digit reference of a peer fault.
@@ -281,9 +291,9 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
                              : byFunction != accepted.functions.end() ? byFunction->second
                                                                       : "";
         std::string kept = KeptByDesign(c, ours[k], c.peer, reason, agree ? nullptr : &second[k]);
-        if (kept.empty() && reason == "date fields" &&
-            (OnlyFieldsRounded(book, c, c.peer, false) ||
-             (!agree && OnlyFieldsRounded(book, c, second[k], true))))
+        if (kept.empty() && (reason == "date fields" || reason == "base digits") &&
+            (OnlyWholeNumbersRounded(book, c, c.peer, false, reason) ||
+             (!agree && OnlyWholeNumbersRounded(book, c, second[k], true, reason))))
             kept = "whole-number arguments rounded half away";
         if (!kept.empty()) {
             ++n.kept[kept];
@@ -356,34 +366,37 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
     EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &gnumeric), "");
 }
 
-// A DATE whose fields ours round and the peer truncates differs by that alone when the call
-// with truncated fields gives the peer's date; any other difference stays.
-TEST(BothPeers, RoundedDateFieldsAreTheirOnlyDifference) {
+// A call whose whole-number arguments ours rounds and the peer truncates differs by that
+// alone when the call with truncated arguments gives the peer's answer; any other difference
+// stays.
+TEST(BothPeers, RoundedWholeNumbersAreTheirOnlyDifference) {
     BindAllFunctions();
     TestBook book;
     book.Sheet();
     PeerCase c;
+    const std::string date = "date fields", base = "base digits";
     c.formula = "=DATE(2024,1,1.5)";
-    EXPECT_TRUE(OnlyFieldsRounded(book, c, {'n', 45292, ""}, false));  // 2024-01-01
-    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 45293, ""}, false)); // 2024-01-02, ours
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 45292, ""}, false, date));  // 2024-01-01
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 45293, ""}, false, date)); // ours
     c.formula = "=DATE(30.5,2.5,1)";
-    EXPECT_TRUE(OnlyFieldsRounded(book, c, {'n', 10990, ""}, false)); // 1930-02-01
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 10990, ""}, false, date)); // 1930-02-01
+    // The second peer's 1 January 1900 is its serial 1.
+    c.formula = "=DATE(0.5,1,1.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 1, ""}, true, date));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 1, ""}, false, date));
     c.formula = "=DATE(2024,1,1.5)+1";
-    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 45293, ""}, false));
-    c.formula = "=TIME(1.5,0,0)";
-    EXPECT_FALSE(OnlyFieldsRounded(book, c, {'n', 0.0625, ""}, false));
-    c.formula = "=LOOKUP(4,{1,3,5},{7,8,9})";
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 8, ""}, "lookup search"),
-              "three-argument LOOKUP exact");
-    c.formula = "=VLOOKUP(4,A1:B3,2)";
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 8, ""}, "lookup search"), "");
-    c.formula = "=LOOKUP(4,{1,3,5})";
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 3, ""}, "lookup search"), "");
-    c.formula = "=SLOPE(A1:A5,B1:B5)";
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 2, ""}, "paired positions"), "");
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 2, ""}, "list reading"), "");
-    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'e', 0, "#VALUE!"}, ""), "error kinds");
-    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, ""), "");
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 45293, ""}, false, date));
+    c.formula = "=DEC2HEX(2.9,3)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "002"}, false, base));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "003"}, false, base));
+    c.formula = "=DEC2OCT(2.9,)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "2"}, false, base));
+    c.formula = "=BIN2HEX(\"1\",0.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'e', 0, "#NUM!"}, false, base));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "1"}, false, base));
+    // Whole arguments leave nothing to truncate: another answer is another fault.
+    c.formula = "=BIN2HEX(\"11\",1)";
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "4"}, false, base));
 }
 
 } // namespace vl::test
