@@ -158,7 +158,10 @@ bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& pe
     std::string truncated = "=" + name + "(";
     bool any = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const bool number = !args[i].empty() && Evaluate(book, "=" + args[i], 19, 0).kind == 'n';
+        // The number FIXED and DOLLAR show is no whole number.
+        const bool shown = (name == "FIXED" || name == "DOLLAR") && i == 0;
+        const bool number =
+            !shown && !args[i].empty() && Evaluate(book, "=" + args[i], 19, 0).kind == 'n';
         truncated += (i ? "," : "") + (number ? "TRUNC(" + args[i] + ")" : args[i]);
         any = any || number;
     }
@@ -291,7 +294,9 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
                              : byFunction != accepted.functions.end() ? byFunction->second
                                                                       : "";
         std::string kept = KeptByDesign(c, ours[k], c.peer, reason, agree ? nullptr : &second[k]);
-        if (kept.empty() && (reason == "date fields" || reason == "base digits") &&
+        if (kept.empty() &&
+            (reason == "date fields" || reason == "base digits" || reason == "code page" ||
+             reason == "fifteen digits") &&
             (OnlyWholeNumbersRounded(book, c, c.peer, false, reason) ||
              (!agree && OnlyWholeNumbersRounded(book, c, second[k], true, reason))))
             kept = "whole-number arguments rounded half away";
@@ -389,6 +394,14 @@ TEST(BothPeers, RoundedWholeNumbersAreTheirOnlyDifference) {
     c.formula = "=DEC2HEX(2.9,3)";
     EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "002"}, false, base));
     EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "003"}, false, base));
+    c.formula = "=FIXED(3,1.9,2)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "3.0"}, false, "fifteen digits"));
+    // FIXED's number is shown as it is: its rounding is no whole-number argument's.
+    c.formula = "=FIXED(1.005,,0)";
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "1.00"}, false, "fifteen digits"));
+    c.formula = "=CHAR(65.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "A"}, false, "code page"));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "B"}, false, "code page"));
     c.formula = "=DEC2OCT(2.9,)";
     EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "2"}, false, base));
     c.formula = "=BIN2HEX(\"1\",0.5)";
