@@ -95,7 +95,8 @@ bool ParseComplexText(CEvalContext& ctx, std::string_view text, double& real, do
         // Nothing, not even a blank, may follow the suffix of "x + yi".
         ++i;
     }
-    if (i != text.size()) return false;
+    // A text with neither a number nor a unit ("", "-") holds no complex number.
+    if (i != text.size() || (!length && !hasImaginary)) return false;
     if (!IsFiniteNormalOrZero(re) || !IsFiniteNormalOrZero(imag)) return false;
     real = re;
     if (hasImaginary) imaginary = imag;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace vl {
 
@@ -136,17 +137,6 @@ FormulaError GetNumberArg(CEvalContext& ctx, FormulaToken& slot, double& out, do
 
 FormulaError GetListNumber(CEvalContext& ctx, FormulaToken& slot, double& out, double minimum,
                            double maximum) {
-    ResolveReferenceValue(ctx, slot);
-    if (slot.type == kTokenText && slot.error == 0) {
-        std::string_view text = ctx.stringPool.PopTempString();
-        if (text.find_first_not_of(' ') == std::string_view::npos) {
-            slot.type = kTokenEmpty;
-            slot.number = 0;
-            slot.error = kErrNum;
-            return slot.error;
-        }
-        ctx.stringPool.PushString(text);
-    }
     return GetNumberArg(ctx, slot, out, minimum, maximum);
 }
 
@@ -189,6 +179,12 @@ FormulaError GetInt64Arg(CEvalContext& ctx, FormulaToken& slot, int64_t& out, in
 }
 
 std::string NumberAsText(double value) {
+    // A whole number that a double holds exactly keeps every digit, 1E+15 too.
+    if (std::fabs(value) >= 1e15 && std::fabs(value) < 0x1p53 && value == std::trunc(value)) {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%.0f", value);
+        return digits;
+    }
     return FormatGeneralNumber(value);
 }
 

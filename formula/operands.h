@@ -47,8 +47,7 @@ void ResolveReferenceValue(CEvalContext& ctx, FormulaToken& slot);
 // leaving `out` alone for an empty value.
 FormulaError GetNumberArg(CEvalContext& ctx, FormulaToken& slot, double& out,
                           double minimum = -DBL_MAX, double maximum = DBL_MAX);
-// As GetNumberArg for a value among a list's values or a statistical parameter: a text of
-// blanks only ("" too) is no number (#NUM!), where the general conversion reads it as 0.
+// GetNumberArg for a value among a list's values or a statistical parameter.
 FormulaError GetListNumber(CEvalContext& ctx, FormulaToken& slot, double& out,
                            double minimum = -DBL_MAX, double maximum = DBL_MAX);
 // As GetNumberArg, rounded half away from zero to a 32-bit integer within [minimum, maximum].
@@ -58,7 +57,8 @@ FormulaError GetIntArg(CEvalContext& ctx, FormulaToken& slot, int32_t& out, int3
 FormulaError GetInt64Arg(CEvalContext& ctx, FormulaToken& slot, int64_t& out, int64_t minimum,
                          int64_t maximum);
 // The text a number becomes inside a formula ("&" and text arguments): the general form with a
-// capital exponent mark, 1E+22 and -1E-300, as users write and read such numbers.
+// capital exponent mark, 1E+22 and -1E-300, as users write and read such numbers; a whole
+// number below 2^53 in magnitude with all its digits (1000000000000003).
 std::string NumberAsText(double value);
 // The value as text into `out` (a number in the general form, an error value as its text); the slot
 // keeps type 256 without a string.
@@ -74,7 +74,8 @@ void MakeOneCellArea(FormulaToken& slot);
 // Pops the text or array a slot owns and makes it empty, keeping its error.
 void ReleaseOperand(CEvalContext& ctx, FormulaToken& slot);
 // The number a whole text holds as the number conversion reads it: blanks around it, an
-// optional "-", the user decimal separator, a finite value; false for any other text.
+// optional "-", the user decimal separator, a finite value; false for any other text, an
+// empty one or one of blanks too.
 bool TextAsNumber(std::string_view text, double& value);
 // Turns a text slot into a number slot (blanks around, an optional "-"); text that is no number is
 // empty with #NUM!.
@@ -82,8 +83,8 @@ void TextToNumberOperand(CEvalContext& ctx, FormulaToken& slot);
 // A number at the start of `text`: internal form as stored formulas write it, user form with the
 // user decimal separator, an optional "-" and blanks after it; no digits gives 0 with `end` 0.
 bool ScanNumber(std::string_view text, double& number, std::size_t& end, bool internalForm);
-// "3+4i", "-i", "2.5" (suffix "i" or "j"): false unless the whole text is read and both parts are
-// finite; `imaginary` is written only when the text has one.
+// "3+4i", "-i", "2.5" (suffix "i" or "j"): false unless the whole text is read, holds a number
+// or the unit, and both parts are finite; `imaginary` is written only when the text has one.
 bool ParseComplexText(CEvalContext& ctx, std::string_view text, double& real, double& imaginary);
 
 // ---- Calling convention --------------------------------------------------------------

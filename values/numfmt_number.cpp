@@ -241,6 +241,8 @@ std::string ComplexPart(double value) {
 
 std::string FormatComplex(double real, double imaginary, std::string_view suffix) {
     std::string out = ComplexPart(real);
+    // A real number is written as one, so that arithmetic reads it.
+    if (imaginary == 0) return out;
     out += ' ';
     out += imaginary >= 0 ? '+' : '-';
     out += ' ';

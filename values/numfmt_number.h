@@ -25,7 +25,8 @@ bool FormatNumberValue(RenderedList& out, double value, std::string_view code,
 bool FormatCompiledNumber(RenderedList& out, double value, const CompiledFormat& format,
                           const SeparatorSet* set);
 
-// "3 - 4i": the real part, the sign and magnitude of the imaginary part, the suffix.
+// "3 - 4i": the real part, the sign and magnitude of the imaginary part, the suffix; a zero
+// imaginary part leaves the real part alone ("3").
 std::string FormatComplex(double real, double imaginary, std::string_view suffix);
 
 // True when the section has no condition or `value` satisfies all of them.

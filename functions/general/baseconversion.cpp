@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kMaxDigits = 10;
 constexpr int32_t kDefaultPlaces = 10;
+constexpr int32_t kNoPlaces = -1; // places left out or empty
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -30,10 +31,22 @@ constexpr Range RangeOf(int32_t bits) {
     return bits == 1 ? kBinaryRange : (bits == 3 ? kOctalRange : kHexRange);
 }
 
+// Places written must be at least 1 and hold every digit of a non-negative value, which they
+// never cut; a negative value takes its 10 digits whatever they are. Without places the
+// digits are padded to 10.
+void ReturnDigits(CEvalContext& ctx, int64_t value, int32_t bitsPerDigit, int32_t places) {
+    if (places == kNoPlaces)
+        return ReturnText(ctx, WriteBaseDigits(value, bitsPerDigit, kDefaultPlaces));
+    std::string digits = WriteBaseDigits(value, bitsPerDigit, places);
+    if (places < 1 || (value >= 0 && digits.size() > std::size_t(places)))
+        return ReturnErrorEntry(ctx, kErrNum);
+    ReturnText(ctx, digits);
+}
+
 // Any text to text: reads base `From`, writes base `To` (bits per digit).
 template <int32_t From, int32_t To> void Convert(CEvalContext& ctx) {
     if (!BeginScalarCall(ctx, 2)) return;
-    int32_t places = kDefaultPlaces;
+    int32_t places = kNoPlaces;
     std::string text;
     CArgReader args(ctx);
     args.Int(1, places, 0, 10).Text(0, text);
@@ -42,7 +55,7 @@ template <int32_t From, int32_t To> void Convert(CEvalContext& ctx) {
     const Range target = RangeOf(To);
     if (!ReadBaseDigits(text, From, value) || value < target.minimum || value > target.maximum)
         return ReturnErrorEntry(ctx, kErrValue);
-    ReturnText(ctx, WriteBaseDigits(value, To, places));
+    ReturnDigits(ctx, value, To, places);
 }
 
 template <int32_t From> void ToDecimal(CEvalContext& ctx) {
@@ -58,7 +71,7 @@ template <int32_t From> void ToDecimal(CEvalContext& ctx) {
 
 template <int32_t To> void FromDecimal(CEvalContext& ctx) {
     if (!BeginScalarCall(ctx, 2)) return;
-    int32_t places = kDefaultPlaces;
+    int32_t places = kNoPlaces;
     int64_t value = 0;
     const Range range = RangeOf(To);
     CArgReader args(ctx);
@@ -71,7 +84,7 @@ template <int32_t To> void FromDecimal(CEvalContext& ctx) {
         value = small;
     }
     if (args.error) return ReturnErrorEntry(ctx, args.error);
-    ReturnText(ctx, WriteBaseDigits(value, To, places));
+    ReturnDigits(ctx, value, To, places);
 }
 
 } // namespace

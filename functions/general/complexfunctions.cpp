@@ -189,7 +189,7 @@ template <Complex (*F)(Complex, Complex)> void ComplexPair(CEvalContext& ctx) {
 }
 
 // IMSUM and IMPRODUCT: every argument from the last to the first, ranges and arrays by
-// their stored cells; each step's parts must stay finite.
+// their stored cells, blank cells passed over; each step's parts must stay finite.
 template <bool Product> void Fold(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
     Complex total{Product ? 1.0 : 0.0, 0};
@@ -207,7 +207,9 @@ template <bool Product> void Fold(CEvalContext& ctx) {
     for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
         FormulaToken& slot = Argument(ctx, i);
         if (!(slot.type & kAreaOrArray)) {
-            take(slot);
+            // A blank cell named alone is passed over, as in a range.
+            ResolveReferenceValue(ctx, slot);
+            if (slot.type != kTokenEmpty || slot.error) take(slot);
             continue;
         }
         CRangeWalk walk(ctx);

@@ -5,6 +5,7 @@
 #include "values/dateinput.h"
 #include "values/localtime.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace vl {
@@ -21,16 +22,23 @@ void ReturnDateTime(CEvalContext& ctx, const IsoDateTime& r) {
 // the last day of the month before. Counts this large reach no year a date has.
 constexpr int32_t kMaxCarried = 1 << 30;
 
+// Years below this count from 1900, as two-digit and short years are meant.
+constexpr int32_t kShortYears = 1000;
+
 void Date(CEvalContext& ctx) {
     if (!BeginScalarCall(ctx, 3)) return;
-    int32_t year = 0, month = 0, day = 0;
+    int32_t month = 0, day = 0;
+    double written = -1;
     CArgReader args(ctx);
     args.Int(2, day, -kMaxCarried, kMaxCarried)
         .Int(1, month, -kMaxCarried, kMaxCarried)
-        .Int(0, year, 1, kMaxIsoYear);
+        .Number(0, written);
     if (args.error) return ReturnErrorEntry(ctx, args.error);
-    // An empty year leaves 0, which no date has.
-    if (year < 1) return ReturnErrorEntry(ctx, kErrNum);
+    // A year below 0, however near, is none; so is an empty one, which leaves -1. The year
+    // is a whole number, rounded half away from zero.
+    if (written < 0 || std::round(written) > kMaxIsoYear) return ReturnErrorEntry(ctx, kErrNum);
+    auto year = int32_t(std::round(written));
+    if (year < kShortYears) year += 1900;
     IsoDateTime first, r;
     first.hasDate = 1;
     first.year = year + FloorDiv(month - 1, 12);
@@ -43,22 +51,25 @@ void Date(CEvalContext& ctx) {
     ReturnDateTime(ctx, r);
 }
 
-// Minutes and seconds past 59 carry into the hours, hours past 23 go round the clock; a
-// time before midnight is #NUM!.
+// The fields are numbers, fractions too (half an hour is 30 minutes): their seconds carry
+// into minutes and hours, hours past 23 go round the clock, a thousandth of a second is the
+// finest step; a time before midnight is #NUM!.
 void Time(CEvalContext& ctx) {
     if (!BeginScalarCall(ctx, 3)) return;
-    int32_t hour = 0, minute = 0, second = 0;
+    double hour = 0, minute = 0, second = 0;
     CArgReader args(ctx);
-    args.Int(2, second).Int(1, minute).Int(0, hour);
+    args.Number(2, second).Number(1, minute).Number(0, hour);
     if (args.error) return ReturnErrorEntry(ctx, args.error);
-    const int64_t total = int64_t(hour) * 3600 + int64_t(minute) * 60 + second;
-    if (total < 0) return ReturnErrorEntry(ctx, kErrNum);
-    const int64_t clock = total % kSecondsPerDay;
+    const double total = hour * 3600 + minute * 60 + second;
+    if (!(total >= 0) || !IsAcceptableResult(total)) return ReturnErrorEntry(ctx, kErrNum);
+    const auto clock = int64_t(std::round(std::fmod(total, double(kSecondsPerDay)) * 1000)) %
+                       (kSecondsPerDay * 1000);
     IsoDateTime r;
     r.hasTime = 1;
-    r.hour = int32_t(clock / 3600);
-    r.minute = int32_t(clock / 60 % 60);
-    r.second = int32_t(clock % 60);
+    r.hour = int32_t(clock / 3600000);
+    r.minute = int32_t(clock / 60000 % 60);
+    r.second = int32_t(clock / 1000 % 60);
+    r.millisecond = int32_t(clock % 1000);
     ReturnDateTime(ctx, r);
 }
 

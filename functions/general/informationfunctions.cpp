@@ -71,9 +71,9 @@ bool Logical(double n) {
     return n == 0 || n == 1;
 }
 
-// An error value is no truth value.
+// An error value is no truth value, nor is a text.
 double IsLogical(CEvalContext& ctx, FormulaToken& slot, FormulaError& error) {
-    if (Dereference(ctx, slot)) {
+    if (Dereference(ctx, slot) || slot.type == kTokenText) {
         ReleaseOperand(ctx, slot);
         return 0;
     }

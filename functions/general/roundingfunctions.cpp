@@ -57,11 +57,12 @@ template <Digits Mode> void RoundToDigits(CEvalContext& ctx) {
 
 void MRound(CEvalContext& ctx) {
     if (!BeginScalarCall(ctx, 2)) return;
-    double x = 0, m = 1;
+    double x = 0, m = 0;
     CArgReader args(ctx);
     args.Number(1, m).Number(0, x);
     if (args.error) return ReturnError(ctx, args.error);
-    if (m == 0) return ReturnError(ctx, kErrDivZero);
+    // No multiple but 0 is a multiple of 0.
+    if (m == 0) return ReturnNumber(ctx, 0);
     if ((x < 0 && m > 0) || (x > 0 && m < 0)) return ReturnError(ctx, kErrNum);
     // The count of multiples with a decimal's representation error taken off, as INT takes
     // it, so that a tie (4.85 to 0.1) goes away from zero.

@@ -14,7 +14,9 @@ namespace vl {
 
 namespace {
 
-constexpr int32_t kMaxDecimals = 14;
+// Decimals shown: up to 15 behind the point, tens to 10^14 before it.
+constexpr int32_t kMaxDecimals = 15;
+constexpr int32_t kMinDecimals = -14;
 
 // Negative decimals round to tens, hundreds, ...: halves go towards positive infinity.
 bool RoundToTens(double& x, int32_t& decimals) {
@@ -39,7 +41,7 @@ void Dollar(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 2, 2) || ApplyOverArrays(ctx)) return;
     double x = 0;
     int32_t decimals = 2;
-    FormulaError error = GetIntArg(ctx, Argument(ctx, 1), decimals, -kMaxDecimals, kMaxDecimals);
+    FormulaError error = GetIntArg(ctx, Argument(ctx, 1), decimals, kMinDecimals, kMaxDecimals);
     error = MergeError(error, GetNumberArg(ctx, Argument(ctx, 0), x));
     if (error == 0 && !RoundToTens(x, decimals)) error = kErrNum;
     if (error) return ReturnTextError(ctx, error);
@@ -54,11 +56,12 @@ void Dollar(CEvalContext& ctx) {
 void Fixed(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 3, 3) || ApplyOverParameters(ctx, {0, 1})) return;
     double x = 0;
-    // Thousands separators unless the third argument says otherwise, left out or empty.
-    int32_t digits = 2, noSeparators = 0;
-    FormulaError error = GetIntArg(ctx, Argument(ctx, 2), noSeparators, 0, 1);
-    error =
-        MergeError(error, GetIntArg(ctx, Argument(ctx, 1), digits, -kMaxDecimals, kMaxDecimals));
+    // Thousands separators unless the third argument, a truth value, says otherwise: any
+    // number but 0 is true; left out or empty it is false.
+    int32_t digits = 2;
+    double noSeparators = 0;
+    FormulaError error = GetNumberArg(ctx, Argument(ctx, 2), noSeparators);
+    error = MergeError(error, GetIntArg(ctx, Argument(ctx, 1), digits, kMinDecimals, kMaxDecimals));
     error = MergeError(error, GetNumberArg(ctx, Argument(ctx, 0), x));
     if (error == 0 && !RoundToTens(x, digits)) error = kErrNum;
     if (error) return ReturnTextError(ctx, error);

@@ -92,8 +92,10 @@ void Char(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, 1) || ApplyOverArrays(ctx)) return;
     int32_t n = 0;
     FormulaError error = GetIntArg(ctx, Argument(ctx, 0), n, 0, 255);
+    // The code page numbers its characters from 1: 0 names none.
+    if (error == 0 && n == 0) error = kErrValue;
     if (error) return ReturnTextError(ctx, error);
-    ReturnText(ctx, n == 0 ? std::string() : std::string(1, char(n)));
+    ReturnText(ctx, std::string(1, char(n)));
 }
 
 void Exact(CEvalContext& ctx) {

@@ -43,8 +43,8 @@ void Search(CEvalContext& ctx) {
     ReturnNumber(ctx, double(at) + start);
 }
 
-// The first position must lie inside the text and n1 must be given; the length tested is
-// that of the text built, with only the characters that exist removed.
+// n1 must be given; a first position past the end appends. The length tested is that of
+// the text built, with only the characters that exist removed.
 void Replace(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 4, 4) || ApplyOverArrays(ctx)) return;
     int32_t start = 0, count = 0;
@@ -53,9 +53,9 @@ void Replace(CEvalContext& ctx) {
     error = MergeError(error, GetIntArg(ctx, Argument(ctx, 2), count, 0, kMaxCount));
     error = MergeError(error, GetIntArg(ctx, Argument(ctx, 1), start, 1, kMaxCount));
     error = MergeError(error, GetTextArg(ctx, Argument(ctx, 0), text));
-    if (error == 0 && (start == 0 || std::size_t(start) > text.size())) error = kErrValue;
+    if (error == 0 && start == 0) error = kErrValue;
     if (error) return ReturnTextError(ctx, error);
-    uint64_t kept = uint64_t(start) - 1;
+    uint64_t kept = std::min<uint64_t>(uint64_t(start) - 1, text.size());
     uint64_t restFrom = std::min<uint64_t>(kept + uint64_t(count), text.size());
     uint64_t length = kept + insert.size() + (text.size() - restFrom);
     if (length > kMaxTextArgument) return ReturnTextError(ctx, kErrValue);
@@ -89,7 +89,8 @@ void Substitute(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 4, 4) || ApplyOverArrays(ctx)) return;
     int32_t which = 0;
     std::string text, pattern, insert;
-    FormulaError error = GetIntArg(ctx, Argument(ctx, 3), which, 0, kMaxCount);
+    // An omitted instance leaves 0, every match; a written one counts from 1.
+    FormulaError error = GetIntArg(ctx, Argument(ctx, 3), which, 1, kMaxCount);
     error = MergeError(error, GetTextArg(ctx, Argument(ctx, 2), insert));
     error = MergeError(error, GetTextArg(ctx, Argument(ctx, 1), pattern));
     error = MergeError(error, GetTextArg(ctx, Argument(ctx, 0), text));

@@ -235,10 +235,13 @@ TEST(NumberRender, CachedAndFreshCompilationAgree) {
 
 TEST(NumberRender, ComplexNumbers) {
     EXPECT_EQ(FormatComplex(3, -4, "i"), "3 - 4i");
-    EXPECT_EQ(FormatComplex(0, 0, "j"), "0 + 0j");
+    // A zero imaginary part leaves the real part alone; -0 is no zero part of another kind.
+    EXPECT_EQ(FormatComplex(0, 0, "j"), "0");
+    EXPECT_EQ(FormatComplex(3, -0.0, "i"), "3");
+    EXPECT_EQ(FormatComplex(3, 1e-300, "i"), "3 + 1e-300i");
     EXPECT_EQ(FormatComplex(-1.5, 2.25, "i"), "-1.5 + 2.25i");
     // Fifteen significant digits in each part, however small.
-    EXPECT_EQ(FormatComplex(2.08186856073021e-9, 0, "i"), "2.08186856073021e-009 + 0i");
+    EXPECT_EQ(FormatComplex(2.08186856073021e-9, -1, "i"), "2.08186856073021e-009 - 1i");
     EXPECT_EQ(FormatComplex(0.0413926851582251, -1.0 / 3, "i"),
               "0.0413926851582251 - 0.333333333333333i");
     EXPECT_EQ(FormatComplex(1e-15, 1e20, "i"), "1e-015 + 1e+020i");

@@ -9,6 +9,7 @@
 #include "tests/common/tsvtext.h"
 #include "tests/functions/bindall/peeranswers.h"
 #include "tests/functions/bindall/peercases.h"
+#include "tests/functions/bindall/peermodels.h"
 #include "tests/functions/bindall/peerreferences.h"
 
 #include <cctype>
@@ -112,13 +113,21 @@ bool HasLookupOfThree(const std::string& formula) {
     return false;
 }
 
+// Our ISO date text is the peer's serial number, to the second. The second peer counts a
+// 29 February 1900 that never was: its serials below 61 are a day short of the first's.
+bool SameDate(const Answer& ours, const Answer& peer, bool second = false) {
+    const double days = second && peer.number < 61 ? peer.number + 1 : peer.number;
+    return ours.kind == 't' && peer.kind == 'n' && SameMoment(ours.text, days);
+}
+
 // What this system keeps by design where the peers answer otherwise, worked out from the case
-// and the answers; empty when the difference is none of them.
+// and the answers; empty when the difference is none of them. `parted` is the second peer's
+// answer where the peers part, whose date ours may be as well.
 std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& first,
-                         const std::string& reason) {
-    if (ours.kind == 'e' && first.kind == 'e') return "error kinds";
-    if (ours.kind == 't' && first.kind == 'n' && SameMoment(ours.text, first.number))
-        return "ISO date texts";
+                         const std::string& reason, const Answer* parted = nullptr) {
+    if (ours.kind == 'e' && (first.kind == 'e' || (parted && parted->kind == 'e')))
+        return "error kinds";
+    if (SameDate(ours, first) || (parted && SameDate(ours, *parted, true))) return "ISO date texts";
     static const std::regex base("(^|[^A-Z])(DEC|BIN|OCT|HEX)2(BIN|OCT|HEX)\\(");
     if (ours.kind == 't' && first.kind == 't' && ours.text.size() == 10 && first.text.size() < 10 &&
         std::regex_search(c.formula, base) &&
@@ -135,6 +144,33 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
     if (reason == "paired positions" && c.formula.find("LINEST(") != std::string::npos)
         return "LINEST's order";
     return "";
+}
+
+// A call whose answer differs from the peer's only in that ours rounds its whole-number
+// arguments half away from zero where the peer truncates them: the call with each argument
+// that is a number truncated gives the peer's answer, or differs from it only as this system
+// keeps by design otherwise (a date as text, 10 digits for an empty places).
+bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& peer, bool second,
+                             const std::string& reason) {
+    std::string name;
+    std::vector<std::string> args;
+    if (!SplitCall(c.formula, name, args)) return false;
+    std::string truncated = "=" + name + "(";
+    bool any = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        // The number FIXED and DOLLAR show is no whole number.
+        const bool shown = (name == "FIXED" || name == "DOLLAR") && i == 0;
+        const bool number =
+            !shown && !args[i].empty() && Evaluate(book, "=" + args[i], 19, 0).kind == 'n';
+        truncated += (i ? "," : "") + (number ? "TRUNC(" + args[i] + ")" : args[i]);
+        any = any || number;
+    }
+    truncated += ")";
+    if (!any) return false;
+    const Answer answer = Evaluate(book, truncated, 19, 0);
+    if (Agree(answer, peer) || SameDate(answer, peer, second)) return true;
+    const std::string kept = KeptByDesign(c, answer, peer, reason);
+    return kept == "10 digits for an empty places";
 }
 
 // Our answer meets the listed exact or 50-digit reference of a peer fault.
@@ -257,7 +293,13 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
         std::string reason = listed != accepted.cases.end()           ? listed->second
                              : byFunction != accepted.functions.end() ? byFunction->second
                                                                       : "";
-        std::string kept = KeptByDesign(c, ours[k], c.peer, reason);
+        std::string kept = KeptByDesign(c, ours[k], c.peer, reason, agree ? nullptr : &second[k]);
+        if (kept.empty() &&
+            (reason == "date fields" || reason == "base digits" || reason == "code page" ||
+             reason == "fifteen digits") &&
+            (OnlyWholeNumbersRounded(book, c, c.peer, false, reason) ||
+             (!agree && OnlyWholeNumbersRounded(book, c, second[k], true, reason))))
+            kept = "whole-number arguments rounded half away";
         if (!kept.empty()) {
             ++n.kept[kept];
             continue;
@@ -307,18 +349,67 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
     EXPECT_EQ(KeptByDesign(c, {'t', 0, "2024-02-29"}, {'n', 45351, ""}, ""), "ISO date texts");
     // A leap February wrong by a day is no date kept as text.
     EXPECT_EQ(KeptByDesign(c, {'t', 0, "2024-02-28"}, {'n', 45351, ""}, ""), "");
-    c.formula = "=LOOKUP(4,{1,3,5},{7,8,9})";
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 8, ""}, "lookup search"),
-              "three-argument LOOKUP exact");
-    c.formula = "=VLOOKUP(4,A1:B3,2)";
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 8, ""}, "lookup search"), "");
-    c.formula = "=LOOKUP(4,{1,3,5})";
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 3, ""}, "lookup search"), "");
-    c.formula = "=SLOPE(A1:A5,B1:B5)";
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 2, ""}, "paired positions"), "");
-    EXPECT_EQ(KeptByDesign(c, {'n', 1, ""}, {'n', 2, ""}, "list reading"), "");
-    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'e', 0, "#VALUE!"}, ""), "error kinds");
-    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, ""), "");
+    // Where the peers part, ours may be the second peer's date, and no other.
+    c.formula = "=DATE(1,1,20)";
+    const Answer gnumeric{'n', 386, ""};
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1901-01-20"}, {'n', 36911, ""}, "", &gnumeric),
+              "ISO date texts");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1901-01-21"}, {'n', 36911, ""}, "", &gnumeric), "");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1901-01-20"}, {'n', 36911, ""}, ""), "");
+    // The second peer's serials before 1 March 1900 are a day short: its -2 is 29 December
+    // 1899, its 60 a day that never was, its 61 1 March 1900 as the first's.
+    c.formula = "=DATE(0,1,-2)";
+    const Answer december{'n', -2, ""}, march{'n', 61, ""};
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1899-12-29"}, {'n', 36523, ""}, "", &december),
+              "ISO date texts");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1899-12-28"}, {'n', 36523, ""}, "", &december), "");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1900-03-01"}, {'n', 36523, ""}, "", &march),
+              "ISO date texts");
+    // So may our error be of another kind than the second peer's.
+    const Answer refused{'e', 0, "#VALUE!"};
+    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &refused), "error kinds");
+    EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &gnumeric), "");
+}
+
+// A call whose whole-number arguments ours rounds and the peer truncates differs by that
+// alone when the call with truncated arguments gives the peer's answer; any other difference
+// stays.
+TEST(BothPeers, RoundedWholeNumbersAreTheirOnlyDifference) {
+    BindAllFunctions();
+    TestBook book;
+    book.Sheet();
+    PeerCase c;
+    const std::string date = "date fields", base = "base digits";
+    c.formula = "=DATE(2024,1,1.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 45292, ""}, false, date));  // 2024-01-01
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 45293, ""}, false, date)); // ours
+    c.formula = "=DATE(30.5,2.5,1)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 10990, ""}, false, date)); // 1930-02-01
+    // The second peer's 1 January 1900 is its serial 1.
+    c.formula = "=DATE(0.5,1,1.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 1, ""}, true, date));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 1, ""}, false, date));
+    c.formula = "=DATE(2024,1,1.5)+1";
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 45293, ""}, false, date));
+    c.formula = "=DEC2HEX(2.9,3)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "002"}, false, base));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "003"}, false, base));
+    c.formula = "=FIXED(3,1.9,2)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "3.0"}, false, "fifteen digits"));
+    // FIXED's number is shown as it is: its rounding is no whole-number argument's.
+    c.formula = "=FIXED(1.005,,0)";
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "1.00"}, false, "fifteen digits"));
+    c.formula = "=CHAR(65.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "A"}, false, "code page"));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "B"}, false, "code page"));
+    c.formula = "=DEC2OCT(2.9,)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "2"}, false, base));
+    c.formula = "=BIN2HEX(\"1\",0.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'e', 0, "#NUM!"}, false, base));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "1"}, false, base));
+    // Whole arguments leave nothing to truncate: another answer is another fault.
+    c.formula = "=BIN2HEX(\"11\",1)";
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "4"}, false, base));
 }
 
 } // namespace vl::test

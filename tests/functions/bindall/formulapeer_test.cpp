@@ -128,11 +128,11 @@ const std::set<std::string>& Reasons() {
         // places are whole numbers rounded half away from zero, empty places 2
         "fifteen digits",
         "peer fault",      // the peer is wrong: a number of ours meets a 50-digit reference
-        "empty text",      // the empty text read as a number is 0
         "whole numbers",   // whole-number arguments rounded half away from zero
         "truth flags",     // a cumulative flag must round to 0 or 1
         "inverse ends",    // no inverse outside (0, 1) but CHIINV's and FINV's 0
         "multiples",       // CEILING, FLOOR and MROUND on the magnitude; a multiple of 0 #DIV/0!
+                           // (MROUND's 0)
         "paired arrays",   // cells paired by place, an absent one 0; SERIESSUM skips absent cells
         "lower tail",      // CHITEST gives P(X < chi2)
         "matrix rules",    // one or more factors, empty cells 0, a singular matrix #NULL!
@@ -143,27 +143,28 @@ const std::set<std::string>& Reasons() {
         "random between",  // RANDBETWEEN is not rounded to whole numbers
         // TTEST2 passes over a sample's cells that give no number
         "sample cells skipped",
-        // the base conversions write 10 digits when places is empty, never cut nor refuse a
-        // short places (a negative value always has 10), round decimals half away from zero
-        // and give the largest error code of their arguments
+        // the base conversions write 10 digits when places is empty, refuse places written
+        // below 1 or short of a non-negative value's digits (a negative value always has 10),
+        // round decimals half away from zero and give the largest error code of their
+        // arguments
         "base digits",
         // a text or result past the 8,173 characters a cell holds is #VALUE!
         "text length",
-        // a complex result writes both parts, so arithmetic on it is #NUM!; an empty text is 0
+        // a complex result with an imaginary part writes both parts, so arithmetic on it is
+        // #NUM!; an empty text is no complex number
         "complex text",
-        // REPLACE refuses a start past the end and takes a count past it as the rest,
-        // SUBSTITUTE's instance 0 is every occurrence, FIND finds the empty text
+        // REPLACE appends at a start past the end and takes a count past it as the rest,
+        // SUBSTITUTE's instance left out is every occurrence, FIND finds the empty text
         "text positions",
-        // texts are Windows-1252: CHAR(171) is «, CHAR(0) empty, UPPER keeps ß
+        // texts are Windows-1252: CHAR(171) is «, CHAR(0) #VALUE!, UPPER keeps ß
         "code page",
         // of several failing arguments the largest error code wins
         "largest error",
         // VALUE reads only a number written as text
         "value text",
         // a number becomes text in the general form: 15 places, the exponent form from 1E+15
+        // but for whole numbers below 2^53, written with every digit
         "general form",
-        // an empty text, or one of blanks only, is 0 where a number is asked
-        "empty text",
         // the value-list statistics, SUMSQ, PRODUCT and SUMPRODUCT read numeric text (given
         // directly too) as its number and other text as #NUM!, keep the largest error code
         // (MEDIAN, MODE and SUMPRODUCT leave both out) and count an empty cell named directly

@@ -141,7 +141,8 @@ bool Agree(const Answer& ours, const Answer& peer, bool complex) {
 // the peer's are serial numbers counted from 1899-12-30. True when they are the same moment
 // to the second.
 bool SameMoment(const std::string& text, double serial) {
-    int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+    int y = 0, m = 0, d = 0, hh = 0, mm = 0;
+    double ss = 0; // with its thousandths
     double days = 0;
     std::size_t at = 0;
     if (std::sscanf(text.c_str(), "%d-%d-%d", &y, &m, &d) == 3 && text.size() >= 10 &&
@@ -157,7 +158,7 @@ bool SameMoment(const std::string& text, double serial) {
         while (at < text.size() && text[at] == ' ') ++at;
     }
     if (at < text.size()) {
-        if (std::sscanf(text.c_str() + at, "%d:%d:%d", &hh, &mm, &ss) < 2) return false;
+        if (std::sscanf(text.c_str() + at, "%d:%d:%lf", &hh, &mm, &ss) < 2) return false;
         days += (hh * 3600.0 + mm * 60.0 + ss) / 86400;
     } else if (at == 0) {
         return false;

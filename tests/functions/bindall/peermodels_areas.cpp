@@ -66,7 +66,7 @@ std::string WriteDigits(long long value, int base, int places) {
         out.insert(out.begin(), "0123456789ABCDEF"[u % unsigned(base)]);
         u /= unsigned(base);
     } while (u);
-    // A negative number always has all 10 digits; a short places never cuts.
+    // A negative number always has all 10 digits.
     std::size_t width = value < 0 ? 10 : std::size_t(std::max(places, 0));
     if (out.size() < width) out.insert(0, width - out.size(), '0');
     return out;
@@ -84,10 +84,11 @@ int DigitsText(const Answer& v, std::string& text) {
     return 0;
 }
 
-// The base conversions write 10 digits when places is empty or left out, pad to places and
-// never cut, round decimals half away from zero. The largest error code of the arguments wins
-// (places past 0 to 10, a decimal past the target's range or a text that is no number #NUM!);
-// then digits the source base lacks, or a value the target cannot hold, are #VALUE!.
+// The base conversions write 10 digits when places is empty or left out, pad to places written,
+// round decimals half away from zero. The largest error code of the arguments wins (places
+// past 0 to 10, a decimal past the target's range or a text that is no number #NUM!); then
+// digits the source base lacks, or a value the target cannot hold, are #VALUE!; then places
+// written below 1, or fewer than a non-negative value's digits, are #NUM!.
 std::string BaseDigits(const ModelCase& m) {
     if (m.name.size() != 7 || m.args.empty() || m.args.size() > 2)
         return Expect(false, m, "the conversion");
@@ -96,6 +97,7 @@ std::string BaseDigits(const ModelCase& m) {
     long long span = 1;
     for (int i = 0; i < 10; ++i) span *= to;
     double places = 10;
+    const bool written = m.args.size() == 2 && m.args[1].values.front().kind != 'b';
     int error =
         m.args.size() == 2 && to != 10 ? ReadWhole(m.args[1].values.front(), places, 0, 10) : 0;
     long long value = 0;
@@ -110,10 +112,13 @@ std::string BaseDigits(const ModelCase& m) {
         readable =
             ReadDigits(text, from, value) && (to == 10 || (value >= -span / 2 && value < span / 2));
     }
+    const std::string digits = WriteDigits(value, to, int(places));
+    const bool fits = !written || (places >= 1 && (value < 0 || digits.size() <= places));
     Answer want = error       ? ErrorOfCode(error)
                   : !readable ? Answer{'e', 0, "#VALUE!"}
                   : to == 10  ? Answer{'n', double(value), ""}
-                              : Answer{'t', 0, WriteDigits(value, to, int(places))};
+                  : !fits     ? ErrorOfCode(5)
+                              : Answer{'t', 0, digits};
     return Expect(Agree(m.ours, want), m, "the conversion, 10 digits for an empty places");
 }
 

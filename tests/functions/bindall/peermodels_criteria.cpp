@@ -183,6 +183,8 @@ std::string CriteriaRule(const ModelCase& m) {
 // exponent form), else d.ddE+dd.
 std::string GeneralForm(double x) {
     if (x == 0) return "0";
+    // A whole number a double holds exactly keeps every digit.
+    if (std::fabs(x) < 0x1p53 && x == std::trunc(x)) return std::to_string((long long)x);
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.14e", x);
     std::string text = buffer;

@@ -95,15 +95,16 @@ std::string TextLength(TestBook& book, const ModelCase& m) {
 // CEILING, FLOOR and MROUND work on the magnitude: a negative number goes away from zero
 // with CEILING and toward it with FLOOR. The arguments' errors come first, the largest code
 // winning (a text that is no number, and CEILING's or FLOOR's negative multiple, #NUM!); then
-// a multiple of 0 is #DIV/0!, MROUND's of the other sign #NUM!, a result past the doubles
-// #NUM!. An empty value is 0, an empty multiple 1.
+// a multiple of 0 is #DIV/0! (MROUND's 0), MROUND's of the other sign #NUM!, a result past the
+// doubles #NUM!. An empty value is 0, an empty multiple 1 (MROUND's 0).
 std::string Multiples(const ModelCase& m) {
-    double x = 0, step = 1;
     if (m.args.size() != 2) return Expect(false, m, "the multiple");
     const bool mround = m.name == "MROUND";
+    double x = 0, step = mround ? 0 : 1;
     const int error = std::max(ReadScalar(m.args[0].values.front(), x),
                                ReadScalar(m.args[1].values.front(), step, mround ? -DBL_MAX : 0));
     if (error) return Expect(Agree(m.ours, ErrorOfCode(error)), m, "the arguments' error");
+    if (step == 0 && mround) return Expect(Agree(m.ours, Answer{'n', 0, ""}), m, "0 of 0");
     if (step == 0) return Expect(IsError(m.ours, "#DIV/0!"), m, "a multiple of 0");
     if (mround && x != 0 && (x < 0) != (step < 0))
         return Expect(IsError(m.ours, "#NUM!"), m, "a multiple of the other sign");
@@ -163,33 +164,49 @@ void CivilFromDays(int64_t z, int64_t& y, int64_t& mo, int64_t& d) {
 // carries seconds and minutes into the hours and goes round the clock, a time before midnight
 // being #NUM!. Fields are whole numbers rounded half away from zero, an empty one 0 (an
 // empty year #NUM!); a field's own error or a text that is no number gives the largest code.
-Answer CarriedFields(const ModelCase& m) {
-    const double carried = 1 << 30, any = 2147483647.0;
-    const bool date = m.name == "DATE";
+// TIME's fields are numbers, fractions too; a thousandth of a second the finest step.
+Answer ClockFields(const ModelCase& m) {
     double f[3] = {0, 0, 0};
-    const int worst =
-        std::max({WholeArgument(&m.args[2], f[2], date ? -carried : -any, date ? carried : any),
-                  WholeArgument(&m.args[1], f[1], date ? -carried : -any, date ? carried : any),
-                  WholeArgument(&m.args[0], f[0], date ? 1 : -any, date ? 50000 : any)});
+    int worst = 0;
+    for (int i = 2; i >= 0; --i)
+        worst = std::max(worst, ScalarNumber(m.args[std::size_t(i)], f[i]));
     if (worst) return ErrorOfCode(worst);
+    const double total = f[0] * 3600 + f[1] * 60 + f[2];
+    if (!(total >= 0) || !std::isfinite(total)) return ErrorOfCode(5);
+    const auto clock = int64_t(std::round(std::fmod(total, 86400) * 1000)) % 86400000;
     char text[48];
-    if (date) {
-        if (f[0] < 1) return ErrorOfCode(5);
-        const int64_t months = int64_t(f[0]) * 12 + int64_t(f[1]) - 1;
-        const int64_t first = DaysFromCivil(months >= 0 ? months / 12 : (months - 11) / 12,
-                                            ((months % 12) + 12) % 12 + 1, 1);
-        int64_t y = 0, mo = 0, d = 0;
-        CivilFromDays(first + int64_t(f[2]) - 1, y, mo, d);
-        if (y < 1 || y > 50000) return ErrorOfCode(5);
-        std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", (long long)y, (long long)mo,
-                      (long long)d);
-    } else {
-        const double total = f[0] * 3600 + f[1] * 60 + f[2];
-        if (total < 0) return ErrorOfCode(5);
-        const auto clock = int64_t(std::fmod(total, 86400));
-        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (long long)(clock / 3600),
-                      (long long)(clock / 60 % 60), (long long)(clock % 60));
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (long long)(clock / 3600000),
+                  (long long)(clock / 60000 % 60), (long long)(clock / 1000 % 60));
+    std::string out = text;
+    if (clock % 1000) {
+        std::snprintf(text, sizeof text, ".%03lld", (long long)(clock % 1000));
+        out += text;
     }
+    return Answer{'t', 0, out};
+}
+
+Answer CarriedFields(const ModelCase& m) {
+    if (m.name != "DATE") return ClockFields(m);
+    const double carried = 1 << 30;
+    double f[3] = {0, 0, 0};
+    const int worst = std::max({WholeArgument(&m.args[2], f[2], -carried, carried),
+                                WholeArgument(&m.args[1], f[1], -carried, carried),
+                                ScalarNumber(m.args[0], f[0])});
+    if (worst) return ErrorOfCode(worst);
+    // An empty year is none, nor one below 0; whole years below 1000 count from 1900.
+    if (m.args[0].values.front().kind == 'b' || f[0] < 0) return ErrorOfCode(5);
+    f[0] = std::round(f[0]);
+    if (f[0] > 50000) return ErrorOfCode(5);
+    if (f[0] < 1000) f[0] += 1900;
+    const int64_t months = int64_t(f[0]) * 12 + int64_t(f[1]) - 1;
+    const int64_t first = DaysFromCivil(months >= 0 ? months / 12 : (months - 11) / 12,
+                                        ((months % 12) + 12) % 12 + 1, 1);
+    int64_t y = 0, mo = 0, d = 0;
+    CivilFromDays(first + int64_t(f[2]) - 1, y, mo, d);
+    if (y < 1 || y > 50000) return ErrorOfCode(5);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", (long long)y, (long long)mo,
+                  (long long)d);
     return Answer{'t', 0, text};
 }
 
@@ -418,6 +435,15 @@ std::string ComplexText(TestBook& book, const ModelCase& m) {
                 // is judged.
                 if (v.kind == 'n')
                     return ComplexText(book, ReadModelCase(book, "=" + a.text, v, m.peer));
+                // A result without an imaginary part is its real number's text, which the
+                // arithmetic reads.
+                double x = 0;
+                if (v.kind == 't' && NumericText(v.text) && ReadNumber(v, x)) {
+                    std::string formula = m.formula;
+                    formula.replace(formula.find(a.text), a.text.size(), "(" + Number(x) + ")");
+                    return Expect(Agree(m.ours, Evaluate(book, formula, 19, 0)), m,
+                                  "arithmetic on a real result's text");
+                }
                 return Expect(TextNoNumber(v) && IsError(m.ours, "#NUM!"), m,
                               "arithmetic on a complex number's text");
             }
@@ -429,10 +455,19 @@ std::string ComplexText(TestBook& book, const ModelCase& m) {
         const Answer& v = m.args[i].values.front();
         double x = 0;
         if (m.args[i].values.size() != 1) continue;
-        if (v.kind == 'b' ||
-            (v.kind == 't' && v.text.find_first_not_of(' ') == std::string::npos)) {
-            texts[i] = name == "COMPLEX" && i == 2 ? "" : "0";
+        const bool blank = v.kind == 't' && v.text.find_first_not_of(' ') == std::string::npos;
+        // COMPLEX's empty suffix is "i", a blank cell as a part 0, the empty text no number;
+        // IMSUM and IMPRODUCT pass over a blank cell; elsewhere an empty value is no complex
+        // number.
+        if (name == "COMPLEX" && (v.kind == 'b' || blank)) {
+            if (i != 2 && blank) return Expect(IsError(m.ours, "#NUM!"), m, "an empty number");
+            texts[i] = i == 2 ? "" : "0";
             changed = changed || texts[i] != m.args[i].text;
+        } else if ((name == "IMSUM" || name == "IMPRODUCT") && v.kind == 'b') {
+            texts[i] = name == "IMSUM" ? "0" : "1";
+            changed = changed || texts[i] != m.args[i].text;
+        } else if (v.kind == 'b' || blank) {
+            return Expect(IsError(m.ours, "#VALUE!"), m, "an empty value, no complex number");
         } else if (v.kind == 't' && NumericText(v.text) && ReadNumber(v, x)) {
             texts[i] = Number(x);
             changed = true;

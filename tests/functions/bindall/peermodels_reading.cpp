@@ -63,16 +63,12 @@ std::string TypeRule(TestBook& book, const ModelCase& m) {
     if (m.ours.kind == 'e')
         return Expect(IsError(m.ours, "#NUM!") && (literalNoNumber || AnyValue(m, TextNoNumber)), m,
                       "a text that is no number");
-    bool readable = AnyValue(m, [](const Answer& v) {
-        return v.kind == 't' &&
-               (!TextNoNumber(v) || v.text.find_first_not_of(' ') == std::string::npos);
-    });
+    // "" and blanks are texts that are no number, as any other without digits.
+    bool readable = AnyValue(m, [](const Answer& v) { return v.kind == 't' && !TextNoNumber(v); });
     bool unreadable = false;
     for (const Argument& a : m.args)
         if (a.values.size() == 1 && a.text.find_first_of(":{_") == std::string::npos)
-            unreadable =
-                unreadable || (TextNoNumber(a.values[0]) &&
-                               a.values[0].text.find_first_not_of(' ') != std::string::npos);
+            unreadable = unreadable || TextNoNumber(a.values[0]);
     return Expect(readable && !unreadable && !m.name.empty() && Agree(m.ours, TextsRead(book, m)),
                   m, "the call on the texts read as numbers");
 }
@@ -299,37 +295,6 @@ std::string ErrorNumbering(TestBook& book, const ModelCase& m) {
     for (int k = 0; k < 12; ++k)
         if (IsError(given, kinds[k])) number = k + 1;
     return Expect(Agree(m.ours, Answer{'n', number, ""}), m, "the error's number");
-}
-
-// An empty text, or one of blanks only, is 0 where a number is asked.
-std::string EmptyText(TestBook& book, const ModelCase& m) {
-    std::string name;
-    std::vector<std::string> ignored;
-    if (!SplitCall(m.formula, name, ignored)) {
-        // Operators: each "" and each call that gives the empty text written as 0.
-        std::string formula = m.formula;
-        for (std::size_t at = 0; (at = formula.find("\"\"", at)) != std::string::npos;)
-            formula.replace(at, 2, "0");
-        for (const Argument& a : m.args) {
-            const Answer& v = a.values.front();
-            std::size_t at = formula.find(a.text);
-            if (a.values.size() == 1 && v.kind == 't' && v.text.empty() && !a.text.empty() &&
-                at != std::string::npos && a.text.find('(') != std::string::npos)
-                formula.replace(at, a.text.size(), "0");
-        }
-        return Expect(formula != m.formula && Agree(m.ours, Evaluate(book, formula, 19, 0)), m,
-                      "the empty text read as 0");
-    }
-    std::vector<std::string> texts = Texts(m);
-    bool any = false;
-    for (std::size_t i = 0; i < m.args.size(); ++i) {
-        const Answer& v = m.args[i].values.front();
-        if (m.args[i].values.size() == 1 && v.kind == 't' &&
-            v.text.find_first_not_of(' ') == std::string::npos)
-            texts[i] = "0", any = true;
-    }
-    return Expect(any && !m.name.empty() && Agree(m.ours, Substituted(book, m, texts)), m,
-                  "the empty text read as 0");
 }
 
 // Of several failing arguments the error of the largest code wins (the codes number the
@@ -675,7 +640,6 @@ void AddReadingModels(std::map<std::string, Model>& models) {
         {"aggregate reading", AggregateReading},
         {"truth rule", TruthRule},
         {"largest error", LargestError},
-        {"empty text", EmptyText},
         {"typed dates kept as text", TypedDates},
         {"count rounding", WholeNumbers},
         {"sample cells skipped", SampleCellsSkipped},

@@ -82,7 +82,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"paired arrays", "=SUMX2MY2(A1:A12,B1:B12)", Err("#DIV/0!"), Err("#NUM!")},
         {"paired arrays", "=SUMXMY2({1,2},B5:B6)", Err("#VALUE!"), Err("#NUM!")},
         {"paired arrays", "=SUMX2PY2(A2,B2)", Num(0), Num(2.5)},
-        // B5 is #DIV/0!, B10 the empty text (0): SERIESSUM stops at its first faulty
+        // B5 is #DIV/0!, B10 the empty text: SERIESSUM stops at its first faulty
         // coefficient.
         {"paired arrays", "=SUMX2MY2(B5:B10,A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
         {"paired arrays", "=SUMX2MY2(B5:B5,{\"a\"})", Err("#DIV/0!"), Err("#NUM!")},
@@ -111,7 +111,10 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"date fields", "=DATE(2024,NA(),1/0)", Err("#N/A!"), Err("#DIV/0!")},
         {"date fields", "=DATE(,1,1)", Err("#NUM!"), Err("#VALUE!")},
         {"date fields", "=DATE(2024,1,Z99)", Text("2023-12-31"), Text("2024-01-01")},
-        {"date fields", "=TIME(2147483648,0,0)", Err("#NUM!"), Err("#VALUE!")},
+        {"date fields", "=DATE(999,1,1)", Text("2899-01-01"), Text("0999-01-01")},
+        {"date fields", "=DATE(1000,1,1)", Text("1000-01-01"), Text("2900-01-01")},
+        {"date fields", "=TIME(0.5,0,0.5)", Text("00:30:00.500"), Text("01:00:01")},
+        {"date fields", "=TIME(2147483648,0,0)", Text("08:00:00"), Err("#NUM!")},
         {"date fields", "=TIME(1,\"x\",NA())", Err("#NUM!"), Err("#N/A!")},
         // The arguments' errors, the cells', a sum or variance past the doubles, a small sample.
         {"f cumulative", "=FTEST(A1:A2_C1:C2,G1:G12)", Err("#NULL!"), Err("#VALUE!")},
@@ -170,7 +173,8 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"fifteen digits", "=FIXED(9.995,2)", Text("10.00"), Text("9.99")},
         {"fifteen digits", "=FIXED(9007199254740993,1.9)", Text("9,007,199,254,740,990.00"),
          Text("9,007,199,254,740,993.00")},
-        {"fifteen digits", "=FIXED(1,15)", Err("#NUM!"), Err("#VALUE!")},
+        {"fifteen digits", "=FIXED(1,15)", Text("1.000000000000000"), Err("#NUM!")},
+        {"fifteen digits", "=FIXED(1,16)", Err("#NUM!"), Text("1.0000000000000000")},
         {"fifteen digits", "=FIXED(\"x\",NA())", Err("#NUM!"), Err("#N/A!")},
         // The largest error code of the arguments; then digits the base lacks, or a value the
         // target cannot hold, #VALUE!; a decimal past the target's range #NUM!.

@@ -166,9 +166,9 @@ std::string TextPositions(TestBook& book, const ModelCase& m) {
     return Expect(false, m, "FIND, MID, REPLACE or SUBSTITUTE");
 }
 
-// Texts are of the Windows-1252 code page: CHAR gives the character of its byte (0 none, a
-// whole number rounded half away from zero, 0-255), CODE the byte of the first character,
-// UPPER and LOWER change the page's letters only (ß kept).
+// Texts are of the Windows-1252 code page: CHAR gives the character of its byte (a whole
+// number rounded half away from zero, 1-255; 0 names none: #VALUE!), CODE the byte of the
+// first character, UPPER and LOWER change the page's letters only (ß kept).
 std::string CodePage(TestBook& book, const ModelCase& m) {
     if (!SingleValues(m) || m.args.size() != 1) return Expect(false, m, "one value");
     std::u32string text;
@@ -176,7 +176,8 @@ std::string CodePage(TestBook& book, const ModelCase& m) {
         double n = 0;
         if (int worst = WholeArgument(At(m, 0), n, 0, 255))
             return ExpectAnswer(m, ErrorOfCode(worst), "a code past the page");
-        if (n > 0) text += FromByte(int(n));
+        if (n == 0) return ExpectAnswer(m, Answer{'e', 0, "#VALUE!"}, "no character");
+        text += FromByte(int(n));
         return ExpectAnswer(m, TextAnswer(text), "the code page's character");
     }
     if (int worst = TextArgument(book, At(m, 0), text))
@@ -218,15 +219,16 @@ void RoundAsWritten(double x, int places, std::string& whole, std::string& fract
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
 }
 
-// DOLLAR and FIXED: places (empty 2) of -14 to 14, rounded half away from zero; negative
+// DOLLAR and FIXED: places (empty 2) of -14 to 15, rounded half away from zero; negative
 // places round to tens with halves towards positive infinity first; the number shown to 15
 // significant digits as written, with thousands separators for DOLLAR and for FIXED's third
-// argument 0 (left out or empty 0); a sign only for a number that does not show as 0.
+// argument 0 (left out or empty 0; any other number leaves them out); a sign only for a
+// number that does not show as 0.
 Answer Shown(const ModelCase& m) {
     const bool dollar = m.name == "DOLLAR";
     double x = 0, places = 2, plain = 0;
-    int worst = dollar ? 0 : WholeArgument(At(m, 2), plain, 0, 1);
-    worst = std::max(worst, WholeArgument(At(m, 1), places, -14, 14));
+    int worst = dollar || !At(m, 2) ? 0 : ScalarNumber(*At(m, 2), plain);
+    worst = std::max(worst, WholeArgument(At(m, 1), places, -14, 15));
     if (At(m, 0) && At(m, 0)->values.front().kind != 'b')
         worst = std::max(worst, ScalarNumber(*At(m, 0), x));
     if (worst) return ErrorOfCode(worst);
@@ -265,8 +267,9 @@ int ScalarNumber(const Argument& a, double& x) {
     x = 0;
     const Answer& v = a.values.front();
     if (v.kind == 'e') return ErrorCode(v) ? ErrorCode(v) : 5;
-    if (v.kind == 'b' || (v.kind == 't' && v.text.find_first_not_of(' ') == std::string::npos))
-        return 0;
+    if (v.kind == 'b') return 0;
+    // A text holds a number only with digits: "" and blanks are no number.
+    if (v.kind == 't' && v.text.find_first_not_of(' ') == std::string::npos) return 5;
     return ReadNumber(v, x) ? 0 : 5;
 }
 

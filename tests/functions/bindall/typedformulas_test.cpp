@@ -378,7 +378,7 @@ TEST(TypedFormulas, SingleFunctionsInEverydayShapes) {
         {{}, "=LCM(2^40,3^20)", "3.83375999244748E+21"},
         {{}, "=IMPOWER(\"2+3i\",3)", "-46 + 9i"},
         {{}, "=IMPOWER(\"2+3i\",2)", "-5 + 12i"},
-        {{}, "=IMPOWER(\"i\",2)", "-1 + 0i"},
+        {{}, "=IMPOWER(\"i\",2)", "-1"},
         {{}, "=RANDBETWEEN(3,3)", "3"},
         {{}, "=RANDBETWEEN(2,1.5)", "2"},
         {{}, "=RANDBETWEEN(-1.5,-1.2)", "-2"},
@@ -432,6 +432,202 @@ TEST(TypedFormulas, AnIntersectionWithAnArrayIsNull) {
         {cells, "=SUM(A1:A2_(A1:A4*2))", "#NULL!"},
         {cells, "=SUM({1,2}_A1:A2)", "#NULL!"},
         {cells, "=SUM(A1:A4_A2:A3)", "5"},
+    });
+}
+
+// A text without digits, "" or blanks, is no number where one is asked: an error, as any other
+// text that holds none; a blank cell is still 0 and a list still leaves the text out.
+TEST(TypedFormulas, AnEmptyTextIsNoNumber) {
+    const std::vector<std::pair<const char*, const char*>> cells = {
+        {"B1", "=\"\""}, {"B2", "=\"  \""}, {"B3", "=\" 2 \""}, {"B4", "3"}};
+    CheckTyped({
+        {cells, "=ABS(B1)", "#NUM!"},
+        {cells, "=SQRT(B2)", "#NUM!"},
+        {cells, "=ABS(B3)", "2"},
+        {cells, "=ABS(B9)", "0"},
+        {cells, "=MOD(\"\",3)", "#NUM!"},
+        {cells, "=B4+B1", "#NUM!"},
+        {cells, "=B4+B9", "3"},
+        {cells, "=ROUND(B4,B1)", "#NUM!"},
+        {cells, "=SUM(B1,B4)", "3"},
+        {cells, "=ERFC(B1)", "#NUM!"},
+        {cells, "=FIXED(\"\",1)", "#NUM!"},
+        {cells, "=ISLOGICAL(B1)", "0"},
+        {cells, "=ISLOGICAL(\"1\")", "0"},
+    });
+}
+
+// REPLACE past the end of the text appends; its first position counts from 1.
+TEST(TypedFormulas, ReplacePastTheEndAppends) {
+    CheckTyped({
+        {{}, "=REPLACE(\"abc\",3,1,\"X\")", "abX"},
+        {{}, "=REPLACE(\"abc\",4,0,\"X\")", "abcX"},
+        {{}, "=REPLACE(\"abc\",100,2,\"X\")", "abcX"},
+        {{}, "=REPLACE(\"\",5,1,\"x\")", "x"},
+        {{}, "=REPLACE(12.5,100,0,\"a\")", "12.5a"},
+        {{}, "=REPLACE(\"abc\",1,1,\"X\")", "Xbc"},
+        {{}, "=REPLACE(\"abc\",0,1,\"X\")", "#NUM!"},
+    });
+}
+
+// SUBSTITUTE's instance counts from 1; left out it is every match.
+TEST(TypedFormulas, SubstituteCountsItsInstanceFromOne) {
+    CheckTyped({
+        {{}, "=SUBSTITUTE(\"a1b1\",\"1\",\"-\",1)", "a-b1"},
+        {{}, "=SUBSTITUTE(\"a1b1\",\"1\",\"-\",2)", "a1b-"},
+        {{}, "=SUBSTITUTE(\"a1b1\",\"1\",\"-\",3)", "a1b1"},
+        {{}, "=SUBSTITUTE(\"a1b1\",\"1\",\"-\",)", "a-b-"},
+        {{}, "=SUBSTITUTE(\"a1b1\",\"1\",\"-\",0)", "#NUM!"},
+        {{}, "=SUBSTITUTE(\"a1b1\",\"1\",\"-\",-1)", "#NUM!"},
+    });
+}
+
+// CHAR names the code page's characters 1 to 255.
+TEST(TypedFormulas, CharNamesCodesFromOne) {
+    CheckTyped({
+        {{}, "=CHAR(65)", "A"},
+        {{}, "=CODE(CHAR(1))", "1"},
+        {{}, "=CODE(CHAR(255))", "255"},
+        {{}, "=CHAR(0)", "#VALUE!"},
+        {{}, "=CHAR(0.4)", "#VALUE!"},
+        {{}, "=CHAR(-0.29)", "#VALUE!"},
+        {{}, "=CHAR(256)", "#NUM!"},
+        {{}, "=CHAR(0)+2", "#VALUE!"},
+    });
+}
+
+// Written places hold every digit of a non-negative value, at least one; a negative value
+// takes its 10 digits whatever the places; left out or empty they pad to 10.
+TEST(TypedFormulas, BasePlacesHoldEveryDigit) {
+    CheckTyped({
+        {{}, "=DEC2BIN(5,3)", "101"},
+        {{}, "=DEC2BIN(5,2)", "#NUM!"},
+        {{}, "=DEC2BIN(0,1)", "0"},
+        {{}, "=DEC2BIN(0,0)", "#NUM!"},
+        {{}, "=DEC2BIN(5,10)", "0000000101"},
+        {{}, "=DEC2BIN(5,11)", "#NUM!"},
+        {{}, "=DEC2BIN(-1,1)", "1111111111"},
+        {{}, "=DEC2BIN(-1,0)", "#NUM!"},
+        {{}, "=DEC2BIN(5,)", "0000000101"},
+        {{}, "=DEC2OCT(8)", "0000000010"},
+        {{}, "=DEC2HEX(255,2)", "FF"},
+        {{}, "=DEC2HEX(256,2)", "#NUM!"},
+        {{}, "=HEX2OCT(\"A5\",3)", "245"},
+        {{}, "=HEX2OCT(\"A5\",2)", "#NUM!"},
+        {{}, "=OCT2BIN(\"17\",4)", "1111"},
+        {{}, "=OCT2BIN(\"17\",3)", "#NUM!"},
+        {{}, "=BIN2HEX(\"1111111111\",1)", "FFFFFFFFFF"},
+        {{}, "=BIN2OCT(\"101\",0)", "#NUM!"},
+    });
+}
+
+// A whole number that a double holds exactly keeps every digit as text; others keep 15
+// significant digits. A General cell still shows the exponent form.
+TEST(TypedFormulas, WholeNumbersBecomeTextWithEveryDigit) {
+    const std::vector<std::pair<const char*, const char*>> cells = {{"C1", "1000000000000003"},
+                                                                    {"C2", "1E+15"}};
+    CheckTyped({
+        {cells, "=1E+15&\"\"", "1000000000000000"},
+        {cells, "=LEN(1E+15)", "16"},
+        {cells, "=LEN(999999999999999)", "15"},
+        {cells, "=C1&\"\"", "1000000000000003"},
+        {cells, "=-9007199254740991&\"\"", "-9007199254740991"},
+        {cells, "=2^53&\"\"", "9.00719925474099E+15"},
+        {cells, "=(1E+15+0.5)&\"\"", "1E+15"},
+        {cells, "=1E+22&\"\"", "1E+22"},
+        {cells, "=UPPER(C1)", "1000000000000003"},
+        {cells, "=C2", "1E+15"},
+    });
+}
+
+// Complex texts: one with neither a number nor the unit is none; a result whose imaginary
+// part is 0 is written as its real number, which arithmetic reads.
+TEST(TypedFormulas, ComplexTextsHoldANumberAndRealResultsAreNumbers) {
+    CheckTyped({
+        {{}, "=IMABS(\"\")", "#VALUE!"},
+        {{}, "=IMABS(B9)", "#VALUE!"},
+        {{}, "=IMREAL(\"-\")", "#VALUE!"},
+        {{}, "=IMAGINARY(\"-i\")", "-1"},
+        {{}, "=IMABS(\"i\")", "1"},
+        {{}, "=IMCONJUGATE(\"5\")+1", "6"},
+        {{}, "=IMEXP(0)*2", "2"},
+        {{}, "=COMPLEX(3,0)", "3"},
+        {{}, "=COMPLEX(3,-0)", "3"},
+        {{}, "=COMPLEX(0,1)", "0 + 1i"},
+        {{}, "=IMSUB(\"1+i\",\"i\")", "1"},
+        {{}, "=IMSUM(B9,3,\"1.5-0.5i\")", "4.5 - 0.5i"},
+        {{}, "=IMPRODUCT(B9,\"2i\")", "0 + 2i"},
+        {{}, "=IMPRODUCT(\"\",\"2i\")", "#VALUE!"},
+        {{}, "=IMCONJUGATE(\"3+4i\")", "3 - 4i"},
+    });
+}
+
+// Years below 1000 count from 1900; 1000 on are as written; an empty year is none.
+TEST(TypedFormulas, DateCountsShortYearsFrom1900) {
+    CheckTyped({
+        {{}, "=DATE(0,1,1)", "1900-01-01"},
+        {{}, "=DATE(30,1,1)", "1930-01-01"},
+        {{}, "=DATE(99,12,31)", "1999-12-31"},
+        {{}, "=DATE(999,1,1)", "2899-01-01"},
+        {{}, "=DATE(1000,1,1)", "1000-01-01"},
+        {{}, "=DATE(2024,2,29)", "2024-02-29"},
+        {{}, "=DATE(-1,1,1)", "#NUM!"},
+        {{}, "=DATE(-0.29,1,1)", "#NUM!"},
+        {{}, "=DATE(0.4,1,1)", "1900-01-01"},
+        {{}, "=DATE(999.5,1,1)", "1000-01-01"},
+        {{}, "=DATE(,1,1)", "#NUM!"},
+        {{}, "=DATE(50000,12,31)", "50000-12-31"},
+        {{}, "=DATE(50001,1,1)", "#NUM!"},
+    });
+}
+
+// TIME's fields are numbers, fractions too, carried to the thousandth of a second.
+TEST(TypedFormulas, TimeTakesFractionsOfItsFields) {
+    CheckTyped({
+        {{}, "=TIME(0.5,0,0)", "00:30:00"},
+        {{}, "=TIME(12.5,0,0)", "12:30:00"},
+        {{}, "=TIME(0,0,0.5)", "00:00:00.500"},
+        {{}, "=TIME(0,0,0.0004)", "00:00:00"},
+        {{}, "=TIME(0,0,0.0005)", "00:00:00.001"},
+        {{}, "=TIME(0,0,86399.9996)", "00:00:00"},
+        {{}, "=TIME(24,0,0)", "00:00:00"},
+        {{}, "=TIME(0.5,-1,100)", "00:30:40"},
+        {{}, "=TIME(0,-0.5,30)", "00:00:00"},
+        {{}, "=TIME(0,0,-0.001)", "#NUM!"},
+        {{}, "=TIME(16,20,15)", "16:20:15"},
+    });
+}
+
+// FIXED's third argument is a truth value: any number but 0 leaves the separators out. FIXED
+// and DOLLAR show up to 15 decimals.
+TEST(TypedFormulas, FixedReadsItsThirdArgumentAsATruth) {
+    CheckTyped({
+        {{}, "=FIXED(1234.5,1,2)", "1234.5"},
+        {{}, "=FIXED(1234.5,1,-1)", "1234.5"},
+        {{}, "=FIXED(1234.5,1,1)", "1234.5"},
+        {{}, "=FIXED(1234.5,1,0)", "1,234.5"},
+        {{}, "=FIXED(1234.5,1,)", "1,234.5"},
+        {{}, "=FIXED(-3,,2)", "-3.00"},
+        {{}, "=FIXED(0.5,0,2)", "1"},
+        {{}, "=FIXED(0.1+0.2,15,1)", "0.300000000000000"},
+        {{}, "=FIXED(1E+8+0.25,15)", "100,000,000.250000000000000"},
+        {{}, "=FIXED(1,16)", "#NUM!"},
+        {{}, "=DOLLAR(2.5,15)", "$2.500000000000000"},
+        {{}, "=DOLLAR(2.5,16)", "#NUM!"},
+        {{}, "=FIXED(1234.5,-14)", "0"},
+        {{}, "=FIXED(1234.5,-15)", "#NUM!"},
+    });
+}
+
+// MROUND to a multiple of 0, or of a blank cell, is 0; signs must still agree.
+TEST(TypedFormulas, MroundToZeroIsZero) {
+    CheckTyped({
+        {{}, "=MROUND(5,0)", "0"},
+        {{}, "=MROUND(-1E+8,0)", "0"},
+        {{}, "=MROUND(2,B9)", "0"},
+        {{}, "=MROUND(10,3)", "9"},
+        {{}, "=MROUND(-10,-3)", "-9"},
+        {{}, "=MROUND(-10,3)", "#NUM!"},
     });
 }
 
