@@ -25,6 +25,8 @@ TEST(TypedDistributions, ACumulativeFlagIsATruthValue) {
         {{}, "=NORMDIST(42,40,1.5,\"false\")", "0.109340049783996"},
         {{}, "=NORMDIST(42,40,1.5,\"1\")", "0.908788780274132"},
         {{}, "=NORMDIST(42,40,1.5,\"yes\")", "#NUM!"},
+        {{}, "=NORMDIST(42,40,1.5,\"TRUEX\")", "#NUM!"},
+        {{}, "=NORMDIST(42,40,1.5,\"FALSE1\")", "#NUM!"},
         {{}, "=NORMDIST(42,40,1.5,\"\")", "#NUM!"},
         {{}, "=NORMDIST(42,40,1.5,)", "0.109340049783996"},
         {cells, "=NORMDIST(42,40,1.5,A1)", "0.908788780274132"},
@@ -183,6 +185,16 @@ TEST(TypedDistributions, ChiTest2PairsAsArrayArithmetic) {
         {cells, "=CHITEST2(A1:A4,D1:D2)", "#DIV/0!"},
         {cells, "=CHITEST2(A1:A2,B1:B4)", "1.5"},
         {cells, "=CHITEST2(A1:A3,B1:B4)", "#DIV/0!"},
+    });
+}
+
+// A whole row against a column pairs every value of each: up to the positions an array
+// holds (2,047 columns by 32,784 rows), no further.
+TEST(TypedDistributions, ChiTest2PairsNoMoreThanAnArrayHolds) {
+    CheckTyped({
+        {{}, "=CHITEST2(1:1,A1:A32784)", "#DIV/0!"},
+        {{}, "=CHITEST2(1:1,A1:A32785)", "#MEMORY!"},
+        {{}, "=CHITEST2(A1:A32785,1:1)", "#MEMORY!"},
     });
 }
 
