@@ -660,8 +660,9 @@ def distributions():
                        ('6', '10', '0.5', '0'), ('40000', '100000', '0.4', '1'), ('12', '10', '0.5', '0'),
                        ('0', '10', '0.1', '0')]:
         S, T, P = int(s), int(t), num(val(p))
-        pmf = mp.binomial(T, S) * P ** S * (1 - P) ** (T - S) if S <= T else mpf(0)
-        r('BINOMDIST', [s, t, p, c], binom_cdf(S, T, P) if c == '1' else pmf)
+        pmf = mp.binomial(T, S) * P ** S * (1 - P) ** (T - S)
+        # More successes than trials describes no draw.
+        r('BINOMDIST', [s, t, p, c], '#NUM!' if S > T else binom_cdf(S, T, P) if c == '1' else pmf)
     for t, p, a in [('1000', '0.5', '0.5'), ('300', '0.5', '0.5'), ('6', '0.5', '0.75'), ('6', '0.5', '0'),
                     ('1000000', '0.3', '0.001'), ('100', '0.01', '0.99'), ('2000000000', '0.5', '0.9'),
                     ('10', '0.5', '1'), ('50', '1E-10', '0.5'), ('20', '0.9', '0.1')]:
@@ -797,8 +798,8 @@ def sweep():
         r('ZTEST2', 'ZTEST2(%s,%s,)' % (A, plus(off, 4)), (mean(X) - num(off + 4)) / (mp.sqrt(ss(X) / 5) / mp.sqrt(6)))
         r('ZTEST', 'ZTEST(%s,%s,)' % (A, plus(off, 4)),
           mp.erfc(((mean(X) - num(off + 4)) / (mp.sqrt(ss(X) / 5) / mp.sqrt(6))) / mp.sqrt(2)) / 2)
-    # TTEST: the upper tail of |t| (two tails doubled); FTEST: P(F < f) with the larger
-    # variance's degrees first.
+    # TTEST: the upper tail of |t| (two tails doubled); FTEST: twice the smaller tail of F with
+    # the larger variance's degrees first.
     for off in [0, 1e8, 1e15]:
         A_, B_ = [1, 2, 3, 4, 9], [2, 3, 4, 7, 12, 15]
         X, Y = [num(off + d) for d in A_], [num(off + d) for d in B_]
@@ -809,7 +810,8 @@ def sweep():
         v1, v2 = ss(X) / (len(X) - 1), ss(Y) / (len(Y) - 1)
         big, small = (v1, v2) if v1 >= v2 else (v2, v1)
         d1, d2 = (len(X) - 1, len(Y) - 1) if v1 >= v2 else (len(Y) - 1, len(X) - 1)
-        r('FTEST', 'FTEST(%s,%s)' % (shifted(off, A_), shifted(off, B_)), f_cdf(big / small, d1, d2))
+        lower = f_cdf(big / small, d1, d2)
+        r('FTEST', 'FTEST(%s,%s)' % (shifted(off, A_), shifted(off, B_)), 2 * min(lower, 1 - lower))
     for x, n in [('1E-300', '1'), ('0.5', '40'), ('1000', '0'), ('30', '2')]:
         r('BESSELJ', 'BESSELJ(%s,%s)' % (x, n), mp.besselj(int(n), num(val(x))))
     r('MINVERSE', 'INDEX(MINVERSE({4,7;2,6}),1,1)', mpf(6) / 10)

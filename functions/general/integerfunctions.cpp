@@ -116,14 +116,15 @@ constexpr int64_t kLargestWhole = INT64_MAX;
 void Gcd(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
     int64_t g = 0;
+    // A divisor is of whole numbers from 0 up, as LCM's multiple is.
     FormulaError error = WalkIntegers(ctx, -kLargestWhole, kLargestWhole, [&](int64_t v) {
+        if (v < 0) return kErrNum;
         g = g == 0 ? v : Euclid(v, g);
         return FormulaError(0);
     });
     if (error) return ReturnError(ctx, error);
     if (g == 0) return ReturnError(ctx, kErrNum);
-    // The remainder keeps the dividend's sign; a divisor is never negative.
-    ReturnNumber(ctx, double(g < 0 ? -g : g));
+    ReturnNumber(ctx, double(g));
 }
 
 // Through the divisor in 128 bits, which hold the multiple of any two values; a multiple

@@ -62,8 +62,10 @@ StatResult Checked(double value) {
 StatResult HypGeomDist(int32_t s, int32_t n, int32_t S, int32_t N) {
     // C(N, n) = 0 (a sample or a count larger than the population) has no distribution.
     if (n > N || S > N) return StatError(kErrNum);
-    // Outside the support the mass is 0: one of the other coefficients is.
-    if (s > S || s > n || n - s > N - S) return {0, 0};
+    // More successes than draws describes no draw; a count the population cannot give
+    // (more successes or failures than it holds) has no chance.
+    if (s > n) return StatError(kErrNum);
+    if (s > S || n - s > N - S) return {0, 0};
     if (n == N) return {s == S ? 1.0 : 0.0, 0};
     if (n == 0) return {s == 0 ? 1.0 : 0.0, 0};
     // C(S, s) C(N − S, n − s) / C(N, n) as a quotient of binomial masses at any one p (they
@@ -115,16 +117,20 @@ StatResult Standardize(double x, double mean, double deviation) {
     return Checked((x - mean) / deviation);
 }
 
+// A probability below the normal range is a result, as POISSON's is.
 StatResult Weibull(double x, double alpha, double beta, int32_t cumulative) {
     if (alpha <= 0 || beta <= 0) return StatError(kErrNum);
     double power = std::pow(x / beta, alpha);
     // 1 - e^-power through expm1, which keeps a small power's digits.
-    if (cumulative) return Checked(-std::expm1(-power));
-    double e = std::exp(-power);
-    return Checked(alpha / std::pow(beta, alpha) * std::pow(x, alpha - 1) * e);
+    if (cumulative) return Unchecked(-std::expm1(-power));
+    // In extended range: a density below the normal range keeps its digits.
+    long double density = alpha / std::pow(static_cast<long double>(beta), alpha) *
+                          std::pow(static_cast<long double>(x), alpha - 1) * std::exp(-power);
+    return Unchecked(double(density));
 }
 
 StatResult BinomDist(int32_t s, int32_t trials, double p, int32_t cumulative) {
+    if (s > trials) return StatError(kErrNum);
     if (!cumulative) return Checked(BinomialMass(s, trials, p));
     return Checked(BinomialCdf(s, trials, p));
 }

@@ -1,5 +1,6 @@
 // The distribution built-ins: scalar functions applied element by element over ranges
 // and arrays, and PROB over two areas.
+#include "formula/approxnumber.h"
 #include "functions/numeric/distcdf.h"
 #include "functions/numeric/distinverse.h"
 #include "functions/numeric/distributions.h"
@@ -13,23 +14,48 @@ namespace vl {
 
 namespace {
 
-// One argument: a whole number (rounded half away from zero) or a number, and its bounds.
+// One argument: a number, a whole number (rounded half away from zero) or a truth flag,
+// and its bounds.
+enum class Kind : uint8_t { Number, Whole, Flag };
+
 struct Arg {
-    bool integer;
+    Kind kind;
     double minimum, maximum;
 };
 
-constexpr Arg kAny{false, -DBL_MAX, DBL_MAX};
-constexpr Arg kNonNegative{false, 0, DBL_MAX};
-constexpr Arg kFraction{false, 0, 1};
+constexpr Arg kAny{Kind::Number, -DBL_MAX, DBL_MAX};
+constexpr Arg kNonNegative{Kind::Number, 0, DBL_MAX};
+// A deviation or a rate: a distribution without spread has no density.
+constexpr Arg kPositive{Kind::Number, 4.9406564584124654e-324, DBL_MAX};
+constexpr Arg kFraction{Kind::Number, 0, 1};
 // A probability whose inverse is finite: inside (0, 1), or [0, 1) where 0 has the lower
 // end of a distribution on x >= 0.
 constexpr double kBelowOne = 0.99999999999999989; // 1 - 2^-53
-constexpr Arg kInsideUnit{false, 4.9406564584124654e-324, kBelowOne};
-constexpr Arg kUnitFromZero{false, 0, kBelowOne};
-constexpr Arg kCount{true, 1, INT32_MAX};
-constexpr Arg kFlag{true, 0, 1};
-constexpr Arg kWhole{true, 0, INT32_MAX};
+constexpr Arg kInsideUnit{Kind::Number, 4.9406564584124654e-324, kBelowOne};
+constexpr Arg kUnitFromZero{Kind::Number, 0, kBelowOne};
+constexpr Arg kCount{Kind::Whole, 1, INT32_MAX};
+constexpr Arg kFlag{Kind::Flag, 0, 1};
+constexpr Arg kWhole{Kind::Whole, 0, INT32_MAX};
+
+// One parameter: "" is no number, and an empty cell or argument is 0 and meets the bounds
+// as 0 does, so that a gap in the data is refused where 0 would be.
+FormulaError ReadParameter(CEvalContext& ctx, FormulaToken& slot, const Arg& arg, double& v) {
+    v = 0;
+    if (arg.kind == Kind::Flag) {
+        bool truth = false;
+        const FormulaError error = ReadTruthArgument(ctx, slot, truth);
+        v = truth ? 1 : 0;
+        return error;
+    }
+    const FormulaError error = GetListNumber(ctx, slot, v);
+    if (error) return error;
+    if (arg.kind == Kind::Whole && slot.type == kTokenNumber) {
+        int32_t n = 0;
+        if (FormulaError e = GetIntArg(ctx, slot, n, -INT32_MAX, INT32_MAX)) return e;
+        v = n;
+    }
+    return v >= arg.minimum && v <= arg.maximum ? 0 : kErrNum;
+}
 
 // The generic frame: count, element-wise application, arguments read from the last to
 // the first with their bounds, the highest error, then the computation.
@@ -40,18 +66,8 @@ void Scalar(CEvalContext& ctx, const Arg (&args)[N], Compute compute, bool unche
     if (ApplyOverArrays(ctx)) return;
     double v[N] = {};
     FormulaError error = 0;
-    for (std::size_t i = N; i-- > 0;) {
-        FormulaToken& slot = Argument(ctx, uint16_t(i));
-        if (args[i].integer) {
-            int32_t n = 0;
-            error = JoinError(
-                error, GetIntArg(ctx, slot, n, int32_t(args[i].minimum), int32_t(args[i].maximum)));
-            v[i] = n;
-        } else {
-            error =
-                JoinError(error, GetNumberArg(ctx, slot, v[i], args[i].minimum, args[i].maximum));
-        }
-    }
+    for (std::size_t i = N; i-- > 0;)
+        error = JoinError(error, ReadParameter(ctx, Argument(ctx, uint16_t(i)), args[i], v[i]));
     StatResult r = error ? StatError(error) : compute(v);
     if (unchecked) return ReturnUncheckedNumber(ctx, r.value, r.error);
     ReturnNumber(ctx, r.value, r.error);
@@ -70,12 +86,12 @@ void HypGeomDistBuiltin(CEvalContext& ctx) {
 }
 
 void NormDistBuiltin(CEvalContext& ctx) {
-    static constexpr Arg args[] = {kAny, kAny, kNonNegative, kFlag};
+    static constexpr Arg args[] = {kAny, kAny, kPositive, kFlag};
     Scalar(ctx, args, [](const double* v) { return NormDist(v[0], v[1], v[2], I(v[3])); });
 }
 
 void NormInvBuiltin(CEvalContext& ctx) {
-    static constexpr Arg args[] = {kInsideUnit, kAny, kNonNegative};
+    static constexpr Arg args[] = {kInsideUnit, kAny, kPositive};
     Scalar(ctx, args, [](const double* v) { return Checked(NormalInv(v[0], v[1], v[2])); });
 }
 
@@ -117,7 +133,8 @@ void TInvBuiltin(CEvalContext& ctx) {
 
 void WeibullBuiltin(CEvalContext& ctx) {
     static constexpr Arg args[] = {kNonNegative, kAny, kAny, kFlag};
-    Scalar(ctx, args, [](const double* v) { return Weibull(v[0], v[1], v[2], I(v[3])); });
+    Scalar(
+        ctx, args, [](const double* v) { return Weibull(v[0], v[1], v[2], I(v[3])); }, true);
 }
 
 // No successes (s = 0) is the first count of the support, as it is for POISSON; no trials
@@ -138,7 +155,7 @@ void ChiInvBuiltin(CEvalContext& ctx) {
 }
 
 void ConfidenceBuiltin(CEvalContext& ctx) {
-    static constexpr Arg args[] = {kInsideUnit, kNonNegative, kCount};
+    static constexpr Arg args[] = {kInsideUnit, kPositive, kCount};
     Scalar(ctx, args, [](const double* v) { return Confidence(v[0], v[1], I(v[2])); });
 }
 
@@ -148,7 +165,7 @@ void CritBinomBuiltin(CEvalContext& ctx) {
 }
 
 void ExponDistBuiltin(CEvalContext& ctx) {
-    static constexpr Arg args[] = {kNonNegative, kAny, kFlag};
+    static constexpr Arg args[] = {kNonNegative, kPositive, kFlag};
     Scalar(ctx, args, [](const double* v) { return ExponDist(v[0], v[1], I(v[2])); });
 }
 
@@ -169,7 +186,7 @@ void FInvBuiltin(CEvalContext& ctx) {
 }
 
 void FisherBuiltin(CEvalContext& ctx) {
-    static constexpr Arg args[] = {Arg{false, -1, 1}};
+    static constexpr Arg args[] = {Arg{Kind::Number, -1, 1}};
     Scalar(ctx, args, [](const double* v) { return Fisher(v[0]); });
 }
 
@@ -181,22 +198,31 @@ void FisherInvBuiltin(CEvalContext& ctx) {
 namespace {
 
 // The pairs of PROB: pairs with a text that is no number and conversion failures that agree
-// are passed over, others are #N/A!.
+// are passed over, others are #N/A!. The probabilities must each lie in [0, 1] and add up
+// to 1 (to 15 significant digits, their total kept in extended precision): anything else
+// is no distribution (#NUM!), once both areas are known to pair up.
 StatResult SumProbabilities(CEvalContext& ctx, AreaWalk& xs, AreaWalk& ps, double lower,
                             double upper) {
     double sum = 0;
+    long double total = 0;
+    bool probabilities = true;
     for (;;) {
         ListValue x, p;
         bool moreX = NextAreaValue(ctx, xs, x);
         bool moreP = NextAreaValue(ctx, ps, p);
         if (moreX != moreP) return StatError(kErrNA);
-        if (!moreX) return {sum, 0};
+        if (!moreX) break;
         if (x.leftOut || p.leftOut) continue;
         if (x.error != p.error) return StatError(kErrNA);
-        if (x.error || !(lower <= x.number && x.number <= upper)) continue;
+        if (x.error) continue;
+        probabilities = probabilities && p.number >= 0 && p.number <= 1;
+        total += p.number;
+        if (!(lower <= x.number && x.number <= upper)) continue;
         sum += p.number;
         if (IsOutOfRange(sum)) return StatError(kErrNum);
     }
+    if (!probabilities || !ApproxEqual(double(total), 1)) return StatError(kErrNum);
+    return {sum, 0};
 }
 
 } // namespace

@@ -42,7 +42,9 @@ StatResult FTest(const ShiftedSums& first, const ShiftedSums& second) {
     double f = firstLarger ? v1 / v2 : v2 / v1;
     int32_t dBig = int32_t((firstLarger ? first.n : second.n) - 1);
     int32_t dSmall = int32_t((firstLarger ? second.n : first.n) - 1);
-    return Finite(FCdf(f, dBig, dSmall));
+    // Two-tailed: twice the smaller tail, whichever way the quotient leans.
+    double tail = std::min(FCdf(f, dBig, dSmall), FUpper(f, dBig, dSmall));
+    return Finite(std::min(1.0, 2 * tail));
 }
 
 StatResult TStatistic(const ShiftedSums& first, const ShiftedSums& second) {
@@ -75,7 +77,8 @@ StatResult ZStatistic(const ShiftedSums& sample, double x, const double* deviati
     FormulaError error = sample.error;
     if (deviation && *deviation == 0) error = JoinError(error, kErrNum);
     if (error) return StatError(error);
-    if (sample.n < 2) return StatError(kErrDivZero);
+    // A given deviation needs only one value; the sample's own needs two.
+    if (sample.n < (deviation ? 1u : 2u)) return StatError(kErrDivZero);
     double sigma = 0;
     if (deviation) {
         sigma = *deviation;
@@ -89,17 +92,46 @@ StatResult ZStatistic(const ShiftedSums& sample, double x, const double* deviati
 }
 
 StatResult ZTest(const ShiftedSums& sample, double x, const double* deviation) {
+    // A probability wants a spread: a negative deviation has none.
+    if (deviation && *deviation < 0) return StatError(JoinError(sample.error, kErrNum));
     StatResult z = ZStatistic(sample, x, deviation);
     if (z.error) return z;
     return Finite(NormalUpper(z.value, 0, 1));
 }
 
+namespace {
+
+double ChiTerm(double observed, double expected) {
+    double d = observed - expected;
+    return d * d / expected;
+}
+
+// The length two sides pair to: one of length 1 repeats along the other.
+uint32_t PairedSide(uint32_t a, uint32_t b) {
+    return a == 1 ? b : b == 1 ? a : std::min(a, b);
+}
+
+} // namespace
+
 StatResult ChiSquareStatistic(const double* observed, const double* expected, std::size_t n) {
     double chi2 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        double d = observed[i] - expected[i];
-        chi2 += d * d / expected[i];
-    }
+    for (std::size_t i = 0; i < n; ++i) chi2 += ChiTerm(observed[i], expected[i]);
+    return Finite(chi2);
+}
+
+StatResult ChiSquarePaired(const Grid& observed, const Grid& expected) {
+    const uint32_t rows = PairedSide(observed.rows, expected.rows);
+    const uint32_t columns = PairedSide(observed.columns, expected.columns);
+    auto at = [](const Grid& g, uint32_t r, uint32_t c) {
+        return g.values[std::size_t(g.rows == 1 ? 0 : r) * g.columns + (g.columns == 1 ? 0 : c)];
+    };
+    double chi2 = 0;
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < columns; ++c) {
+            const double e = at(expected, r, c);
+            if (e == 0) return StatError(kErrDivZero);
+            chi2 += ChiTerm(at(observed, r, c), e);
+        }
     return Finite(chi2);
 }
 

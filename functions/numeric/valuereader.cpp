@@ -1,5 +1,7 @@
 #include "functions/numeric/valuereader.h"
 
+#include "formula/literals.h"
+
 #include <new>
 
 namespace vl {
@@ -53,6 +55,26 @@ void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTe
         Decided(out, ValueFate::Number, 0, 0);
     else
         Decided(out, ValueFate::LeftOut, 0, 0);
+}
+
+FormulaError ReadTruthArgument(CEvalContext& ctx, FormulaToken& slot, bool& truth) {
+    truth = false;
+    ResolveReferenceValue(ctx, slot);
+    if (slot.type == kTokenText && slot.error == 0) {
+        std::string_view text = ctx.stringPool.PopTempString();
+        double number = 0;
+        std::size_t end = 0;
+        if (ScanBooleanLiteral(text, number, end) && end == text.size()) {
+            slot.type = kTokenNumber;
+            slot.number = number;
+        } else {
+            ctx.stringPool.PushString(text);
+        }
+    }
+    double x = 0;
+    const FormulaError error = GetListNumber(ctx, slot, x);
+    truth = error == 0 && x != 0;
+    return error;
 }
 
 FormulaError AreaWalk::Take(FormulaToken& slot) {

@@ -47,6 +47,11 @@ struct ListValue {
 void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTexts texts,
                ListValue& out);
 
+// A truth value given as an argument (a cumulative flag): any number but 0 is true, a text
+// "TRUE" or "FALSE" (any case) is that truth value, a text that reads as a number is that
+// number; "" and other texts are #NUM!, an empty cell or argument false.
+FormulaError ReadTruthArgument(CEvalContext& ctx, FormulaToken& slot, bool& truth);
+
 // A removed reference (#REF!) or an intersection of no cells (#NULL!) given as an argument:
 // an error where a range was meant.
 inline bool IsLostRange(const ListValue& v) {

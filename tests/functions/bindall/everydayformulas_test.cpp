@@ -230,7 +230,7 @@ TEST(EverydayFormulas, FailuresAreErrors) {
 
 // Where a test's data and its parameters both fail, the larger error code wins; a variance
 // past the number range is #NUM!, none at all #DIV/0! (the peer: #VALUE!). FTEST is the
-// cumulative probability, not the peer's two tails.
+// two-tailed probability, as the peers give it.
 TEST(EverydayFormulas, TestsOfSamplesFail) {
     CheckTyped({
         {"=ZTEST(E1:E3,2,0)", "#NUM!"},
@@ -242,7 +242,7 @@ TEST(EverydayFormulas, TestsOfSamplesFail) {
         {"=FTEST(E1:E3,{1E+200,-1E+200,0})", "#NUM!"},
         {"=FTEST(E1:E3,{2,2,2})", "#DIV/0!"},
         {"=FTEST(E1:E3,{5})", "#DIV/0!"},
-        {"=ROUND(FTEST({1,3},E1:E3),12)", "0.707106781187"},
+        {"=ROUND(FTEST({1,3},E1:E3),12)", "0.585786437627"},
     });
 }
 

@@ -141,8 +141,6 @@ const std::set<std::string>& Reasons() {
         "large angles",    // SIN, COS and TAN take any finite angle
         "empty arguments", // an empty argument takes the function's default
         "random between",  // RANDBETWEEN is not rounded to whole numbers
-        // TTEST2 passes over a sample's cells that give no number
-        "sample cells skipped",
         // the base conversions write 10 digits when places is empty, refuse places written
         // below 1 or short of a non-negative value's digits (a negative value always has 10),
         // round decimals half away from zero and give the largest error code of their
@@ -184,11 +182,12 @@ const std::set<std::string>& Reasons() {
         // their areas, an empty, text or error cell as 0; LINEST gives intercept then slope
         "paired positions",
         // PEARSON, RSQ, STEYX and PROB pair the stored cells of two areas; unequal counts or a
-        // pair whose errors differ is #N/A!; PROB takes the probabilities as given
+        // pair whose errors differ is #N/A!; PROB's probabilities that are no distribution #NUM!
         "pair walk",
         // FREQUENCY keeps its bins in the order given; a text that is no number is #NUM!
-        // FTEST is the cumulative F probability of the larger variance over the smaller
-        "f cumulative",
+        // FTEST's samples: fewer than two numbers or no variance #DIV/0!, a cell's error its
+        // own, and the two-tailed F probability
+        "f test",
         // a value outside a function's domain is #NUM!, one inside it is taken: HARMEAN of
         // negative values, ZTEST's omitted deviation (the sample's) or a negative one
         "domain rule",
@@ -205,9 +204,13 @@ const std::set<std::string>& Reasons() {
         "error numbering",
         // a whole column spans the grid's 2,097,152 rows
         "grid size",
-        // areas paired value by value (CHITEST2) must be of one shape: #VALUE!
+        // areas multiplied position by position must be of one shape: #VALUE!
         "unequal areas",
+        // CHITEST2 pairs its areas as their arithmetic does: a text that is no number #VALUE!,
+        // the largest error code winning
+        "paired arithmetic",
         // a sample of fewer than two numbers: the t statistic #N/A!, the z statistic #DIV/0!
+        // unless a deviation is given
         "small samples",
         // a name before "!" is a path in the workbook's tree, looked up from the folder of the
         // worksheet the reference points into; one that names no item is #NAME?

@@ -16,7 +16,7 @@ namespace vl::test::peermodel {
 
 namespace {
 
-// Two areas paired value by value must be of one shape: #VALUE! when they are not.
+// Two areas multiplied position by position must be of one shape: #VALUE! when they are not.
 std::string UnequalAreas(const ModelCase& m) {
     bool unequal = m.args.size() >= 2 &&
                    (m.args[0].rows != m.args[1].rows || m.args[0].columns != m.args[1].columns);
@@ -31,6 +31,22 @@ std::string UnequalAreas(const ModelCase& m) {
         unequal = std::abs(a.r2 - a.r1) != std::abs(b.r2 - b.r1) ||
                   std::abs(a.c2 - a.c1) != std::abs(b.c2 - b.c1);
     return Expect(unequal && IsError(m.ours, "#VALUE!"), m, "areas of different shapes");
+}
+
+// CHITEST2 pairs its areas as their arithmetic does: a text that is no number is #VALUE!
+// (one of blanks only is 0), a cell's error its own, the largest code winning, whatever the
+// shapes.
+std::string PairedArithmetic(const ModelCase& m) {
+    if (m.name != "CHITEST2" || m.args.size() != 2) return Expect(false, m, "two areas");
+    int code = 0;
+    for (const Argument& a : m.args)
+        for (const Answer& v : a.values) {
+            if (v.kind == 'e') code = std::max(code, ErrorCode(v) ? ErrorCode(v) : 5);
+            if (TextNoNumber(v) && v.text.find_first_not_of(' ') != std::string::npos)
+                code = std::max(code, 7);
+        }
+    return Expect(code && Agree(m.ours, ErrorOfCode(code)), m,
+                  "the largest error of the paired cells");
 }
 
 int BaseOf(const std::string& prefix) {
@@ -417,7 +433,8 @@ std::size_t ShapeRows(TestBook& book, const Argument& a) {
 // PEARSON, RSQ, STEYX and PROB pair the stored cells of their two areas in rows then columns:
 // areas that differ in both rows and columns, unequal counts, or a pair whose errors differ
 // are #N/A!; pairs with a text that is no number, and pairs of one error, are passed over.
-// PROB sums the probabilities whose value lies within its limits (#NUM! past the doubles);
+// PROB sums the probabilities whose value lies within its limits (#NUM! past the doubles,
+// and where the probabilities are no distribution: one outside [0, 1], a total other than 1);
 // the others take the statistic of the pairs, #N/A! with none (STEYX: fewer than two).
 std::string PairWalk(TestBook& book, const ModelCase& m) {
     const bool prob = m.name == "PROB";
@@ -448,12 +465,19 @@ std::string PairWalk(TestBook& book, const ModelCase& m) {
         y.push_back(b.number);
     }
     if (prob) {
+        // Probabilities each in [0, 1] and adding up to 1 to 15 digits, else #NUM!.
         double sum = 0;
-        bool past = false;
-        for (std::size_t i = 0; i < x.size(); ++i)
+        long double total = 0;
+        bool past = false, distribution = true;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            distribution = distribution && y[i] >= 0 && y[i] <= 1;
+            total += y[i];
             if (lower <= x[i] && x[i] <= upper) past = OutsideDoubles(sum += y[i]) || past;
-        const Answer want = past ? Answer{'e', 0, "#NUM!"} : Answer{'n', sum, ""};
-        return Expect(Agree(m.ours, want), m, "the probabilities within the limits");
+        }
+        distribution = distribution && std::fabs(double(total) - 1) < 0x1p-48;
+        const Answer want = past || !distribution ? Answer{'e', 0, "#NUM!"} : Answer{'n', sum, ""};
+        return Expect(Agree(m.ours, want), m,
+                      "the probabilities of a distribution within the limits");
     }
     if (x.size() < (m.name == "STEYX" ? 2u : 1u))
         return Expect(Agree(m.ours, na), m, "too few pairs of numbers");
@@ -642,6 +666,7 @@ void AddAreaModels(std::map<std::string, Model>& models) {
         {"lookup search", LookupSearch},
         {"base digits", [](TestBook&, const ModelCase& m) { return BaseDigits(m); }},
         {"unequal areas", [](TestBook&, const ModelCase& m) { return UnequalAreas(m); }},
+        {"paired arithmetic", [](TestBook&, const ModelCase& m) { return PairedArithmetic(m); }},
     });
 }
 

@@ -594,33 +594,6 @@ std::string CountReading(const ModelCase& m) {
     return Expect(Agree(m.ours, Answer{'n', count, ""}), m, "the values counted");
 }
 
-// TTEST2 passes over a sample's cells that give no number (errors, texts that are no
-// number, empty cells): our answer is the call on arrays of the numbers read.
-std::string SampleCellsSkipped(TestBook& book, const ModelCase& m) {
-    // TTEST's tails and type stay as written.
-    const bool tTest = m.name == "TTEST" && m.args.size() >= 2;
-    // ZTEST's and ZTEST2's one sample likewise, the value and deviation as written.
-    const bool zTest = (m.name == "ZTEST" || m.name == "ZTEST2") && !m.args.empty();
-    if ((m.name != "TTEST2" || m.args.size() != 2) && !tTest && !zTest)
-        return Expect(false, m, "two samples");
-    const std::size_t count = zTest ? 1 : 2;
-    std::vector<std::string> samples;
-    for (const Argument& a : m.args) {
-        if (samples.size() >= count) {
-            samples.push_back(a.text);
-            continue;
-        }
-        std::vector<double> numbers;
-        int worst = 0;
-        ReadSample(a, true, numbers, worst);
-        std::string array;
-        for (double x : numbers) array += (array.empty() ? "{" : ",") + Number(x);
-        samples.push_back(array.empty() ? "Z100:Z101" : array + "}");
-    }
-    return Expect(Agree(m.ours, Evaluate(book, JoinCall(m.name, samples), 19, 0)), m,
-                  "the call on the samples' numbers");
-}
-
 } // namespace
 
 void AddReadingModels(std::map<std::string, Model>& models) {
@@ -642,7 +615,6 @@ void AddReadingModels(std::map<std::string, Model>& models) {
         {"largest error", LargestError},
         {"typed dates kept as text", TypedDates},
         {"count rounding", WholeNumbers},
-        {"sample cells skipped", SampleCellsSkipped},
     });
 }
 

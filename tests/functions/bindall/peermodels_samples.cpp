@@ -61,14 +61,16 @@ Answer FiniteAnswer(long double x) {
     return Answer{'n', d, ""};
 }
 
-// TTEST2's samples pass over their error cells: an argument's own error, a sum past the
-// doubles (#NUM!), then a sample of fewer than two numbers (#N/A!); the pooled t statistic.
+// TTEST2: an argument's own error, then its cells' errors and a sum past the doubles
+// (#NUM!), the largest code, then a sample of fewer than two numbers (#N/A!); the pooled t
+// statistic.
 Answer TStatistic(const ModelCase& m) {
     std::vector<double> x, y;
-    int passed = 0;
-    const int taken = std::max(WalkSample(m.args[1], y, passed), WalkSample(m.args[0], x, passed));
+    int values = 0;
+    const int taken = std::max(WalkSample(m.args[1], y, values), WalkSample(m.args[0], x, values));
     if (taken) return ErrorOfCode(taken);
-    if (SumOverflows(x) || SumOverflows(y)) return ErrorOfCode(5);
+    if (SumOverflows(x) || SumOverflows(y)) values = std::max(values, 5);
+    if (values) return ErrorOfCode(values);
     if (x.size() < 2 || y.size() < 2) return ErrorOfCode(4);
     const long double n1 = (long double)x.size(), n2 = (long double)y.size();
     const long double pooled = ((n1 - 1) * SampleSpread(x) + (n2 - 1) * SampleSpread(y)) /
@@ -85,8 +87,9 @@ int ListNumber(const Argument* a, double& x) {
 }
 
 // ZTEST2 (ZTEST its upper normal tail): the arguments' own errors first; then the cells'
-// errors, a sum past the doubles and a deviation of 0 given (#NUM!), the largest code; then
-// a sample of fewer than two numbers (#DIV/0!); the deviation given or the sample's.
+// errors, a sum past the doubles and a deviation of 0 given, for ZTEST one below 0 too
+// (#NUM!), the largest code; then a sample of no number, or of one without a deviation
+// given (#DIV/0!); the deviation given or the sample's.
 Answer ZStatistic(const ModelCase& m, bool tail) {
     std::vector<double> x;
     int values = 0;
@@ -95,9 +98,9 @@ Answer ZStatistic(const ModelCase& m, bool tail) {
     const int taken = std::max({ListNumber(given, deviation), ListNumber(&m.args[1], at),
                                 WalkSample(m.args[0], x, values)});
     if (taken) return ErrorOfCode(taken);
-    if (SumOverflows(x) || deviation == 0) values = std::max(values, 5);
+    if (SumOverflows(x) || deviation == 0 || (tail && deviation < 0)) values = std::max(values, 5);
     if (values) return ErrorOfCode(values);
-    if (x.size() < 2) return ErrorOfCode(1);
+    if (x.size() < (std::isnan(deviation) ? 2u : 1u)) return ErrorOfCode(1);
     const long double sigma = std::isnan(deviation) ? std::sqrt(SampleSpread(x)) : deviation;
     const long double z = (Mean(x) - at) / (sigma / std::sqrt((long double)x.size()));
     if (!tail || !std::isfinite(double(z))) return FiniteAnswer(z);
@@ -105,7 +108,8 @@ Answer ZStatistic(const ModelCase& m, bool tail) {
 }
 
 // The t and z statistics of the samples as the tests walk them: a sample of fewer than two
-// numbers has no spread, the t statistic #N/A!, the z statistic #DIV/0!.
+// numbers has no spread, the t statistic #N/A!, the z statistic #DIV/0! unless a deviation
+// is given.
 std::string SmallSamples(const ModelCase& m) {
     const bool z = m.name == "ZTEST2" || m.name == "ZTEST";
     if (m.args.size() < 2 || (z && (m.args[1].values.size() != 1 ||
@@ -115,8 +119,8 @@ std::string SmallSamples(const ModelCase& m) {
     return Expect(Agree(m.ours, want), m, "the statistic of the samples (" + Describe(want) + ")");
 }
 
-// FTEST is the cumulative F probability (the lower tail) of the larger sample variance over
-// the smaller, the larger's degrees of freedom first. The arguments' own errors come first,
+// FTEST is the two-tailed F probability of the larger sample variance over the smaller, the
+// larger's degrees of freedom first: twice the smaller tail. The arguments' own errors come first,
 // then the cells' (the largest code), a sum past the doubles (#NUM!), a sample of fewer than
 // two numbers (#DIV/0!), a variance past the doubles (#NUM!) or of 0 (#DIV/0!).
 Answer FProbability(const ModelCase& m) {
@@ -133,24 +137,26 @@ Answer FProbability(const ModelCase& m) {
     const bool first = vx >= vy;
     const long double f = first ? (long double)vx / vy : (long double)vy / vx;
     const double d1 = double((first ? x : y).size() - 1), d2 = double((first ? y : x).size() - 1);
-    if (std::isinf(double(f))) return Answer{'n', 1, ""};
-    return FiniteAnswer(
-        boost::math::cdf(boost::math::fisher_f_distribution<long double>(d1, d2), f));
+    if (std::isinf(double(f))) return Answer{'n', 0, ""};
+    const boost::math::fisher_f_distribution<long double> law(d1, d2);
+    const long double tail =
+        std::min(boost::math::cdf(law, f), boost::math::cdf(boost::math::complement(law, f)));
+    return FiniteAnswer(std::min(1.0L, 2 * tail));
 }
 
-std::string FCumulative(const ModelCase& m) {
+std::string FTestModel(const ModelCase& m) {
     if (m.args.size() != 2) return Expect(false, m, "two samples");
     const Answer want = FProbability(m);
     return Expect(Agree(m.ours, want), m,
-                  "the lower F tail of the larger variance over the smaller (" + Describe(want) +
-                      ")");
+                  "the two-tailed F probability of the larger variance over the smaller (" +
+                      Describe(want) + ")");
 }
 
 } // namespace
 
 void AddSampleModels(std::map<std::string, Model>& models) {
     models.insert({
-        {"f cumulative", [](TestBook&, const ModelCase& m) { return FCumulative(m); }},
+        {"f test", [](TestBook&, const ModelCase& m) { return FTestModel(m); }},
         {"small samples", [](TestBook&, const ModelCase& m) { return SmallSamples(m); }},
     });
 }

@@ -183,8 +183,10 @@ TEST(IntegerFunctions, DivisorsAndMultiples) {
         {"=GCD({24,64,32},128)", "8"},
         {"=GCD(0,0)", "#NUM!"},
         {"=GCD(0,5)", "5"},
-        {"=GCD(4,-6)", "2"},
-        {"=GCD(-7)", "7"},
+        // Divisors are of whole numbers from 0 up, as multiples are.
+        {"=GCD(4,-6)", "#NUM!"},
+        {"=GCD(-7)", "#NUM!"},
+        {"=GCD(4,-0.49)", "4"},
         {"=GCD(A1:A3)", "3"},
         {"=GCD(A2:A2)", "#NUM!"},
         {"=GCD(5,1/0)", "#DIV/0!"},

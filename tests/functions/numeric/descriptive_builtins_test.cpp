@@ -66,7 +66,8 @@ TEST_F(Descriptive, PairedAreasPositionByPosition) {
                    {"FORECAST(30, {6, 7, 9, 15, 21}, {20, 28, 31, 38, 40})", "10.6072530864198"},
                    {"FORECAST(1, C1:E2, C5:D7)", "#VALUE!"},
                    {"FORECAST(\"x\", {9, 7, 12, 15, 17}, {3, 2, 4, 5, 6})", "#NUM!"},
-                   {"CHITEST2(C1:E2, C5:D7)", "#VALUE!"},
+                   // A 2 x 3 block against a 3 x 2 one pairs their common 2 x 2 corner.
+                   {"CHITEST2(C1:E2, C5:D7)", "15"},
                    {"FREQUENCY(B1:B3, {1})", "#DIV/0!"},
                    {"FREQUENCY({79, 85, 78, 85, 83, 81, 95, 88, 97}, #REF!)", "#REF!"},
                });

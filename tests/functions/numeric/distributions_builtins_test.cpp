@@ -55,7 +55,8 @@ TEST(DistributionBuiltins, GiveTheQuotedValues) {
 TEST(DistributionBuiltins, CheckTheirArguments) {
     CallHarness h;
     RunRows(h, {
-                   {"NORMDIST(42, 40, 1.5, 2)", "#NUM!"},
+                   // A cumulative flag is a truth value: any number but 0 is true.
+                   {"NORMDIST(42, 40, 1.5, 2)", "0.908788780274132"},
                    {"NORMDIST(42, 40, 0, 0)", "#NUM!"},
                    {"NORMDIST(42, 40, -1, 1)", "#NUM!"},
                    {"NORMDIST(\"a\", #DIV/0!, 1, 1)", "#NUM!"},
@@ -85,13 +86,13 @@ TEST(DistributionBuiltins, CheckTheirArguments) {
                    {"WEIBULL(1, 1, -1, 1)", "#NUM!"},
                    {"BINOMDIST(0, 10, 0.5, 0)", "0.0009765625"},
                    {"BINOMDIST(-1, 10, 0.5, 0)", "#NUM!"},
-                   {"BINOMDIST(12, 10, 0.5, 0)", "0"},
+                   {"BINOMDIST(12, 10, 0.5, 0)", "#NUM!"},
                    // No trials: all of the distribution at s = 0, whatever p.
                    {"BINOMDIST(0, 0, 0.5, 0)", "1"},
                    {"BINOMDIST(0, 0, 0.5, 1)", "1"},
                    {"BINOMDIST(0, 0, 0, 0)", "1"},
                    {"BINOMDIST(0, 0, 1, 1)", "1"},
-                   {"BINOMDIST(1, 0, 0.5, 0)", "0"},
+                   {"BINOMDIST(1, 0, 0.5, 0)", "#NUM!"},
                    {"BINOMDIST(0, -1, 0.5, 0)", "#NUM!"},
                    {"CRITBINOM(0, 0.5, 0.5)", "0"},
                    {"CRITBINOM(0, 0.5, 1)", "0"},
@@ -105,8 +106,12 @@ TEST(DistributionBuiltins, CheckTheirArguments) {
                    {"CHIINV(1, 10)", "#NUM!"},
                    {"CHIINV(0, 10)", "0"},
                    {"PROB({0, 1}, {0.5}, 0, 1)", "#N/A!"},
-                   {"PROB({0, \"a\"}, {0.5, 1}, 0, 1)", "0.5"},
-                   {"PROB({0, \"a\"}, {0.5, \"b\"}, 0, 1)", "0.5"},
+                   // A pair with a text is left out, its probability too: the rest must
+                   // still add up to 1.
+                   {"PROB({0, \"a\"}, {0.5, 1}, 0, 1)", "#NUM!"},
+                   {"PROB({0, \"a\"}, {0.5, \"b\"}, 0, 1)", "#NUM!"},
+                   {"PROB({0, \"a\", 1}, {0.5, 1, 0.5}, 0, 0)", "0.5"},
+                   {"PROB({0, \"a\", 1}, {0.5, \"b\", 0.5}, 0, 1)", "1"},
                    {"NORMSDIST()", "#SYNTAX!"},
                    {"NORMSDIST(1, 2)", "#SYNTAX!"},
                    {"PROB({0}, {1}, 1)", "#SYNTAX!"},
@@ -144,7 +149,7 @@ TEST(DistributionBuiltins, MendedFaults) {
                    {"CRITBINOM(10, 0, 0.5)", "0"},
                    {"CRITBINOM(10, 1, 0.5)", "10"},
                    {"BINOMDIST(150, 300, 0.5, 1)", "0.523013757209517"},
-                   {"BINOMDIST(12, 10, 0.5, 1)", "1"},
+                   {"BINOMDIST(12, 10, 0.5, 1)", "#NUM!"},
                    {"POISSON(200, 180, 1)", "0.934793705543222"},
                    {"HYPGEOMDIST(500, 1000, 5000, 10000)", "0.0265894299612940"},
                    {"HYPGEOMDIST(3, 3, 5, 5)", "1"},

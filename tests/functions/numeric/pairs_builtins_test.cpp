@@ -101,7 +101,7 @@ TEST(HypothesisTests, GiveTheQuotedValues) {
 #define HUGE_SAMPLE "{1E-300, 1E+300, 3E+300, 1E+17, 1E+154, 1E-05}"
 #define OBSERVED_EXPECTED "({58, 35; 11, 25; 10, 23}, {45.35, 47.65; 17.56, 18.44; 16.09, 16.91})"
     RunRows(h, {
-                   {"FTEST({6, 7, 9, 15, 21}, " F2 ")", "0.675841076606913"},
+                   {"FTEST({6, 7, 9, 15, 21}, " F2 ")", "0.648317846786175"},
                    {"TTEST(" T1 ", " T2 ", 2)", "0.191995886760396"},
                    {"TTEST(" T1 ", " T2 ", 1)", "0.0959979433801981"},
                    {"TTEST(" T1 ", " T2 ", 3)", "#NUM!"},
@@ -124,7 +124,7 @@ TEST(HypothesisTests, GiveTheQuotedValues) {
                    {"CHITEST({18, 22, 20}, {20, 20, 20})", "0.181269246922018"},
                    {"CHITEST({18, 22}, {20, 20})", "0.472910743134462"},
                    {"TTEST(A1:A5, " T2 ", 2)", "0.437069225959063"},
-                   {"FTEST(A1:A5, " F2 ")", "0.971890811659415"},
+                   {"FTEST(A1:A5, " F2 ")", "0.056218376681169"},
                    {"ZTEST(A1:A5, 4,)", "0.177269739886751"},
                    {"FTEST({1}, " F2 ")", "#DIV/0!"},
                    {"ZTEST({1}, 1,)", "#DIV/0!"},
@@ -134,8 +134,8 @@ TEST(HypothesisTests, GiveTheQuotedValues) {
                    {"FTEST({1, 2, 3}, {1e200, 2e200})", "#NUM!"},
                    {"FTEST({1e200, 2e200, 3}, {1, 2, 3})", "#NUM!"},
                    // 5E+307 is within the range, though the squares summed are not.
-                   {"FTEST({1, 2, 3}, {1e154, 2e154})", "1"},
-                   {"FTEST({1, 2, 3}, {1e153, 2e153})", "1"},
+                   {"FTEST({1, 2, 3}, {1e154, 2e154})", "3.99999999999999970E-308"},
+                   {"FTEST({1, 2, 3}, {1e153, 2e153})", "4.0000000000000000E-306"},
                    {"FTEST({1, 2, 3}, {1e200, 2e200, \"x\"})", "#NUM!"},
                    {"FTEST({1e200}, {1, 2, 3})", "#DIV/0!"},
                    // The deviation is 7.07E+199 though the variance passes the range.
