@@ -26,21 +26,34 @@ bool WholeColumns(const FormulaToken& t) {
     return (t.firstFlags & kRefColumn) && !(t.firstFlags & kRefRow);
 }
 
-// Two references give the range between them; corners are not reordered.
+// Two references give the range between them, whichever corners they name: A12:A1 is
+// A1:A12, B1:A2 is A1:B2. Each corner keeps the row and column marks of the reference its
+// row and column came from.
 void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     if (MergeError(left.error, right.error)) {
         MakeError(left, kErrRef);
         return;
     }
-    left.firstColumn = left.column;
-    left.firstRow = left.row;
-    left.firstFlags = left.refFlags;
-    left.lastColumn = right.column;
-    left.lastRow = right.row;
-    left.lastFlags = right.refFlags;
+    constexpr uint8_t kRowMarks = kRefRow | kRefRowRelative | kRefRowBackward;
+    const bool rowsSwap = right.row < left.row;
+    const bool columnsSwap = right.column < left.column;
+    const FormulaToken& top = rowsSwap ? right : left;
+    const FormulaToken& bottom = rowsSwap ? left : right;
+    const FormulaToken& leftmost = columnsSwap ? right : left;
+    const FormulaToken& rightmost = columnsSwap ? left : right;
+    const uint8_t firstFlags =
+        uint8_t((top.refFlags & kRowMarks) | (leftmost.refFlags & ~kRowMarks));
+    const uint8_t lastFlags =
+        uint8_t((bottom.refFlags & kRowMarks) | (rightmost.refFlags & ~kRowMarks));
+    const uint32_t firstRow = top.row, lastRow = bottom.row;
+    const uint16_t firstColumn = leftmost.column, lastColumn = rightmost.column;
+    left.firstColumn = firstColumn;
+    left.firstRow = firstRow;
+    left.firstFlags = firstFlags;
+    left.lastColumn = lastColumn;
+    left.lastRow = lastRow;
+    left.lastFlags = lastFlags;
     left.type = kTokenArea;
-    if (left.lastColumn < left.firstColumn || left.lastRow < left.firstRow)
-        MakeError(left, kErrRef);
 }
 
 // Whole rows to whole rows, or whole columns to whole columns, from the rows or columns

@@ -29,7 +29,13 @@ void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTe
             Decided(out, ValueFate::Number, 0, 0);
             return;
         }
-        // A constant converts as any number argument does: a numeric text is its number.
+        // A text written or computed in the formula is no number of a list, whatever it
+        // spells: an error rather than a value quietly taken or dropped.
+        if (value.type == kTokenText && value.error == 0) {
+            ReleaseOperand(ctx, value);
+            Decided(out, ValueFate::Error, 0, kErrNum);
+            return;
+        }
         double x = 0;
         const FormulaError error = GetListNumber(ctx, value, x);
         Decided(out, error ? ValueFate::Error : ValueFate::Number, x, error);

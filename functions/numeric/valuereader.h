@@ -4,9 +4,11 @@
 // a constant written in the formula (or computed there), an element of an array. From a
 // range, a named cell or an array only numbers take part: blanks, texts (those that read
 // as numbers too) and "" results are left out, or count as 0 for the functions that take
-// texts as 0; an error there is the function's result. A constant text that reads as a
-// number is that number. Functions that count or test what the others leave out (COUNTA,
-// COUNTBLANK, COUNTIF, the IS functions) read their cells themselves.
+// texts as 0; an error there is the function's result. A constant text is #NUM!, even one that
+// reads as a number, except for the functions that take texts as 0 (and COUNT, which counts
+// one that reads as a number). Functions that
+// count or test what the others leave out (COUNTA, COUNTBLANK, COUNTIF, the IS functions)
+// read their cells themselves.
 
 #include "formula/operands.h"
 
@@ -46,12 +48,6 @@ struct ListValue {
 // itself (Cell or Constant). A text the value holds is taken off the pool.
 void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTexts texts,
                ListValue& out);
-
-// A removed reference (#REF!) or an intersection of no cells (#NULL!) given as an argument:
-// an error where a range was meant.
-inline bool IsLostRange(const ListValue& v) {
-    return !v.FromArea() && (v.error == kErrRef || v.error == kErrNull);
-}
 
 // A range or array argument being walked, with the worksheet whose formula cells report
 // themselves when read before they were calculated.

@@ -175,11 +175,6 @@ void WriteOpenFaults(const std::map<std::string, OpenFault>& faults) {
         out << fault.function << '\t' << formula << '\t' << fault.stored << '\n';
 }
 
-bool IsRandom(const std::string& formula) {
-    return formula.find("RAND(") != std::string::npos ||
-           formula.find("RANDBETWEEN(") != std::string::npos;
-}
-
 struct Counts {
     int cases = 0, judged = 0, bothAgree = 0, oursEqual = 0, parted = 0, oursOne = 0;
     int reference = 0, failures = 0;

@@ -46,7 +46,7 @@ const std::set<std::string>& Reasons() {
         "typed dates kept as text",
         "#IMPL!",
         "type rule",    // text that is no number where a number is asked: #NUM!
-        "error rule",   // an empty intersection #NULL!, a reversed range #REF!
+        "error rule",   // an empty intersection #NULL!
         "peer inexact", // the 50-digit reference agrees with us, not with the peer
         "peer random",  // the value is drawn afresh on each evaluation
         // a number, truth value or other text where an ISO 8601 date or time is asked: #VALUE!
@@ -54,8 +54,8 @@ const std::set<std::string>& Reasons() {
         // DATE takes years 1-50000 as written and carries months and days past their bounds,
         // TIME goes round the clock; fields are whole numbers rounded half away from zero
         "date fields",
-        // SUM, MAX and MIN read numeric text as its number and leave errors (a reversed
-        // range's #REF! too) and other texts out of ranges, MAX and MIN out of every argument;
+        // SUM, MAX and MIN read numeric text as its number and leave errors and other texts
+        // out of ranges, MAX and MIN out of every argument;
         // a text that is no number named alone in SUM is #NUM!
         "aggregate reading",
         // DOLLARFR writes the numerator in as many digits as the denominator has and DOLLARDE
@@ -211,8 +211,8 @@ const std::set<std::string>& Reasons() {
         // a name before "!" is a path in the workbook's tree, looked up from the folder of the
         // worksheet the reference points into; one that names no item is #NAME?
         "tree paths",
-        // an error an argument holds (written, in a cell, a place that names nothing, a
-        // reversed range's #REF!) is passed on, the largest code winning, before the function
+        // an error an argument holds (written, in a cell, a place that names nothing) is
+        // passed on, the largest code winning, before the function
         // checks the rest of its arguments
         "passed errors",
     };
@@ -253,12 +253,6 @@ Lists ReadLists() {
         lists.pending[f[0]] = f.size() > 1 ? f[1] : "";
     }
     return lists;
-}
-
-bool IsRandom(const std::string& formula) {
-    return formula.find("RAND(") != std::string::npos ||
-           formula.find("RANDBETWEEN(") != std::string::npos ||
-           formula.find("MTXRAND") != std::string::npos;
 }
 
 // Our answer to each listed difference is the one stored; FORMULA_PEER_STORE=1 stores them anew.
@@ -526,7 +520,7 @@ TEST(FormulaPeer, KeptByDesignAsTheHelpSays) {
         {"=LOOKUP(4,{1,3,5},{7,8,9})", "#N/A!"},      // 8
         {"=ABS(\"abc\")", "#NUM!"},                   // #VALUE!
         {"=SUM(A1:A2_C1:C2)", "#NULL!"},              // #REF!
-        {"=SUM(A3:A1)", "#REF!"},                     // the range's sum
+        {"=SUM(A3:A1)", "0"},                         // the range's sum, as the peer
         {"=ERRORTYPE(1/0)", "1"},                     // ERROR.TYPE 2
         {"=CHOOSE(2.5,\"a\",\"b\",\"c\")", "c"},      // b
         {"=DOLLARFR(0.5,10)", "0.05"},                // 0.5

@@ -85,7 +85,9 @@ Argument ReadArgument(TestBook& book, const std::string& written) {
         a.values.push_back(Blank());
     } else if (ReadPlacedArgument(book, text, a)) {
     } else if (ReadArea(text, area)) {
-        a.reversed = area.c2 < area.c1 || area.r2 < area.r1;
+        // A range written from its far corner (B12:B1) is the same range.
+        if (area.c2 < area.c1) std::swap(area.c1, area.c2);
+        if (area.r2 < area.r1) std::swap(area.r1, area.r2);
         a.rows = std::size_t(std::abs(area.r2 - area.r1) + 1);
         a.columns = std::size_t(std::abs(area.c2 - area.c1) + 1);
         ReadCells(book, area, a.values);
@@ -208,15 +210,6 @@ bool IsReference(const std::string& written) {
     std::size_t cut = text.find('_');
     return ReadArea(text, a) || (cut != std::string::npos && ReadArea(text.substr(0, cut), a) &&
                                  ReadArea(text.substr(cut + 1), a));
-}
-
-bool HasReversedRange(const std::string& text) {
-    static const std::regex range(R"(([A-Z]+)(\d+):([A-Z]+)(\d+))");
-    for (std::sregex_iterator it(text.begin(), text.end(), range), end; it != end; ++it)
-        if (ColumnNumber((*it)[3]) < ColumnNumber((*it)[1]) ||
-            std::atoi((*it)[4].str().c_str()) < std::atoi((*it)[2].str().c_str()))
-            return true;
-    return false;
 }
 
 int ErrorCode(const Answer& a) {

@@ -17,7 +17,6 @@ namespace vl::test {
 struct Argument {
     std::string text;
     std::vector<Answer> values;
-    bool reversed = false;             // a range written from its far corner (B12:B1)
     std::size_t rows = 1, columns = 1; // an area's or array constant's shape
     bool unnamed = false;              // qualified with a name that names nothing: no value
 };

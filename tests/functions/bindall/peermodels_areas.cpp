@@ -571,7 +571,7 @@ Answer IfBranch(TestBook& book, const std::vector<std::string>& args) {
 
 // A function that gives a range shows the range's first cell (an empty one as 0): OFFSET's
 // moved corner, IF's or CHOOSE's chosen range, INDEX's row, a turned range, an intersection's
-// corner; an intersection written alone with a reversed range is #NULL!.
+// corner.
 std::string RangeResults(TestBook& book, const ModelCase& m) {
     auto first = [](const Argument& a) {
         Answer v = a.values.empty() ? Answer{'e', 0, "#NULL!"} : a.values.front();
@@ -579,10 +579,6 @@ std::string RangeResults(TestBook& book, const ModelCase& m) {
     };
     std::string name;
     std::vector<std::string> args;
-    if (!SplitCall(m.formula, name, args) && HasReversedRange(m.formula) &&
-        m.formula.find('_') != std::string::npos)
-        // An intersection with a reversed range is #NULL!.
-        return Expect(IsError(m.ours, "#NULL!"), m, "a reversed range in an intersection");
     if (!SplitCall(m.formula, name, args)) {
         // An intersection written alone: its corner.
         return Expect(Agree(m.ours, first(ReadArgument(book, m.formula.substr(1)))), m,
@@ -608,7 +604,7 @@ std::string RangeResults(TestBook& book, const ModelCase& m) {
     return Expect(Agree(m.ours, want), m, "the range's first cell");
 }
 
-// An intersection whose operand is no range (a reversed range, an expression) leaves both
+// An intersection whose operand is no range (an expression) leaves both
 // operands in place: the formula has them as two operands or two arguments.
 std::string IntersectionOperands(TestBook& book, const ModelCase& m) {
     std::string formula = m.formula;

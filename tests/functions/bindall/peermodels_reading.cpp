@@ -100,12 +100,15 @@ std::string NumericTextRead(TestBook& book, const ModelCase& m) {
                   "the call on the texts' numbers");
 }
 
-bool Reversed(const Area& a) {
-    return a.c2 < a.c1 || a.r2 < a.r1;
+// The corners of an area in order: a range written from its far corner is the same range.
+Area Ordered(Area a) {
+    if (a.c2 < a.c1) std::swap(a.c1, a.c2);
+    if (a.r2 < a.r1) std::swap(a.r1, a.r2);
+    return a;
 }
 
-// The error a range written as an argument or operand gives: one written from its far corner
-// #REF!, an intersection that is empty or has such a range #NULL!; 0 for a sound one.
+// The error a range written as an argument or operand gives: an intersection that is empty
+// #NULL!; 0 for a sound one.
 int RangeFault(const std::string& written) {
     // An operand's parentheses, or those of the call around it, are no part of it.
     std::string text = written;
@@ -113,11 +116,13 @@ int RangeFault(const std::string& written) {
     while (!text.empty() && text.back() == ')') text.pop_back();
     Area a, b;
     const std::size_t cut = text.find('_');
-    if (cut == std::string::npos) return ReadArea(text, a) && Reversed(a) ? 6 : 0;
+    if (cut == std::string::npos) return 0;
     if (!ReadArea(text.substr(0, cut), a) || !ReadArea(text.substr(cut + 1), b)) return 0;
+    a = Ordered(a);
+    b = Ordered(b);
     const bool meet = std::max(a.c1, b.c1) <= std::min(a.c2, b.c2) &&
                       std::max(a.r1, b.r1) <= std::min(a.r2, b.r2);
-    return Reversed(a) || Reversed(b) || !meet ? 3 : 0;
+    return !meet ? 3 : 0;
 }
 
 // The functions that leave a failed range out as a range of no values; the others pass its
@@ -142,7 +147,7 @@ bool UnequalShapes(TestBook& book, const std::vector<std::string>& args) {
     return false;
 }
 
-// A reversed range is #REF!, an empty intersection #NULL!: our answer is that error (the
+// An empty intersection is #NULL!: our answer is that error (the
 // largest of several), #VALUE! for the area measures, or, for a function that leaves failed
 // ranges out, the call with an empty range in their place.
 std::string ErrorRule(TestBook& book, const ModelCase& m) {
@@ -160,7 +165,7 @@ std::string ErrorRule(TestBook& book, const ModelCase& m) {
     }
     int fault = 0;
     for (const std::string& a : args) fault = std::max(fault, RangeFault(a));
-    if (fault == 0) return Expect(false, m, "a reversed range or an empty intersection");
+    if (fault == 0) return Expect(false, m, "an empty intersection");
     if (call && name == "SUMPRODUCT" && UnequalShapes(book, args)) fault = 7;
     Answer want = ErrorOfCode(fault);
     if (call && (name == "ROWS" || name == "COLUMNS")) {
@@ -172,7 +177,7 @@ std::string ErrorRule(TestBook& book, const ModelCase& m) {
         for (const std::string& a : args) texts.push_back(RangeFault(a) ? none : a);
         want = Evaluate(book, JoinCall(name, texts), 19, 0);
     }
-    return Expect(Agree(m.ours, want), m, "a reversed range or an empty intersection");
+    return Expect(Agree(m.ours, want), m, "an empty intersection");
 }
 
 // The moment statistics: a text that is no number anywhere among the values is #NUM!.
@@ -450,12 +455,10 @@ Answer AggregateOf(TestBook& book, const ModelCase& m) {
     double total = 0, best = 0;
     bool any = false;
     for (const Argument& a : m.args) {
-        // An empty intersection, or one with a reversed side, is #NULL!, which all keep.
+        // An empty intersection is #NULL!, which all keep.
         if (a.text.find('_') != std::string::npos &&
             IsError(Evaluate(book, "=" + a.text, 19, 0), "#NULL!"))
             return Answer{'e', 0, "#NULL!"};
-        // The #REF! of a range written from its far corner is kept.
-        if (HasReversedRange(a.text)) return Answer{'e', 0, "#REF!"};
         {
             const bool area = a.values.size() > 1 || (!a.text.empty() && a.text.front() == '{') ||
                               (a.values.empty());
@@ -498,7 +501,7 @@ Answer AggregateOf(TestBook& book, const ModelCase& m) {
 // SUM, MAX and MIN (and MAXA, MINA) read numbers and numeric texts; they leave errors, other
 // texts and empty cells out of areas and arrays, MAX and MIN errors and other texts out of
 // every argument; a text that is no number or an error given alone to SUM is the result; all
-// keep a reversed range's #REF! and an empty intersection's #NULL!. An empty cell named alone is 0;
+// keep an empty intersection's #NULL!. An empty cell named alone is 0;
 // with no value MAX and MIN are 0. Between operators the call's answer stands in the formula.
 std::string AggregateReading(TestBook& book, const ModelCase& m) {
     std::string name;
@@ -520,9 +523,9 @@ std::string AggregateReading(TestBook& book, const ModelCase& m) {
 
 // The data arguments read as the statistics read them: numbers and numeric texts (an empty
 // cell or argument named alone is 0, one in an area left out), other texts #NUM! (MEDIAN,
-// MODE and SUMPRODUCT leave them and errors out), the largest error code winning; a reversed
-// range is left out, and AVERAGE and AVEDEV pass over an omitted argument (a place that names
-// nothing is its #NAME?); then the call on an array of the numbers read gives our answer.
+// MODE and SUMPRODUCT leave them and errors out), the largest error code winning; AVERAGE and
+// AVEDEV pass over an omitted argument (a place that names nothing is its #NAME?); then the call on
+// an array of the numbers read gives our answer.
 std::string CleanedCall(TestBook& book, const ModelCase& m, const std::vector<std::size_t>& data) {
     const bool leaveOut = m.name == "MEDIAN" || m.name == "MODE" || m.name == "SUMPRODUCT";
     const bool skipOmitted = m.name == "AVERAGE" || m.name == "AVERAGEA" || m.name == "AVEDEV";
@@ -537,8 +540,6 @@ std::string CleanedCall(TestBook& book, const ModelCase& m, const std::vector<st
             if (!skipOmitted) numbers.push_back(0);
             continue;
         }
-        // A range written from its far corner is left out.
-        if (HasReversedRange(a.text)) continue;
         ReadSample(a, leaveOut, numbers, worst);
         // The A forms count an area's text that is no number as 0.
         const bool area = a.values.size() > 1 || a.text.find_first_of(":{_") != std::string::npos;
@@ -624,7 +625,6 @@ std::string CountReading(const ModelCase& m) {
         const bool area =
             a.values.size() > 1 || a.text.find('{') != std::string::npos ||
             (a.text.find(':') != std::string::npos && a.text.find('_') == std::string::npos);
-        if (HasReversedRange(a.text)) continue;
         for (const Answer& v : a.values) {
             double x = 0;
             if (m.name == "COUNTA")

@@ -51,16 +51,15 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"type rule", "=ZTEST(A1:A6,B10)", Err("#NUM!"), Num(0.99)},
         {"type rule", "=FIXED(\"\",-2)", Text("0"), Text("1")},
         {"type rule", "=ABS(\"abc\")", Err("#NUM!"), Err("#VALUE!")},
-        // A reversed range #REF!, an empty intersection #NULL!, the area measures #VALUE!.
+        // An empty intersection #NULL!, the area measures #VALUE!.
         {"error rule", "=SUM(C5:A3_G1:G12)", Err("#NULL!"), Err("#REF!")},
         {"error rule", "=D4:F8_B2", Err("#NULL!"), Err("#REF!")},
-        {"error rule", "=ROWS(A12:A1)", Err("#VALUE!"), Err("#REF!")},
-        {"error rule", "=ROWS(A1:A12_A12:A1)", Err("#VALUE!"), Err("#NULL!")},
-        {"error rule", "=ROW(A12:A1)", Err("#REF!"), Err("#VALUE!")},
-        {"error rule", "=SUMPRODUCT(D1:D12,A12:A1)", Err("#REF!"), Err("#VALUE!")},
-        {"error rule", "=SUMPRODUCT(D1:D12,A1:G2,A12:A1)", Err("#VALUE!"), Err("#REF!")},
-        {"error rule", "=COLUMN(B12:B1/0.5)+-3", Err("#REF!"), Err("#VALUE!")},
-        {"error rule", "=COUNTA(B12:B1,A2,B3)", Num(2), Num(3)},
+        {"error rule", "=ROWS(A1:A12_C1:C12)", Err("#VALUE!"), Err("#NULL!")},
+        {"error rule", "=ROWS(C12:C1_A1:A12)", Err("#VALUE!"), Err("#NULL!")},
+        {"error rule", "=ROW(A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=SUMPRODUCT(D1:D12,A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=COLUMN(B1:B12_C1:C2/0.5)+-3", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=COUNTA(B1:B12_C1:C12,A2,B3)", Num(2), Num(3)},
         {"error rule", "=AVERAGE(A12:A1_B2)", Err("#N/A!"), Err("#NULL!")},
         // The walk over every cell; types, columns and flags out of bounds #NUM!.
         {"lookup search", "=MATCH(\"3\",H1:H12,3)", Err("#NUM!"), Err("#N/A!")},
@@ -114,7 +113,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"date fields", "=TIME(2147483648,0,0)", Err("#NUM!"), Err("#VALUE!")},
         {"date fields", "=TIME(1,\"x\",NA())", Err("#NUM!"), Err("#N/A!")},
         // The arguments' errors, the cells', a sum or variance past the doubles, a small sample.
-        {"f cumulative", "=FTEST(A12:A1,G1:G12)", Err("#REF!"), Err("#VALUE!")},
+        {"f cumulative", "=FTEST(#REF!,G1:G12)", Err("#REF!"), Err("#VALUE!")},
         {"f cumulative", "=FTEST(A1:A12,5)", Err("#VALUE!"), Err("#DIV/0!")},
         {"f cumulative", "=FTEST(B2,A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
         {"f cumulative", "=FTEST({1,1,1},A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
@@ -150,7 +149,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"code page", "=CODE(\"€uro\")", Num(128), Num(8364)},
         {"code page", "=CODE(NA())", Err("#N/A!"), Err("#VALUE!")},
         // The arguments' errors first; a given deviation of 0 #NUM!; the statistics.
-        {"small samples", "=TTEST2(A12:A1,A2)", Err("#REF!"), Err("#N/A!")},
+        {"small samples", "=TTEST2(A1:A12_C1:C12,A2)", Err("#NULL!"), Err("#N/A!")},
         {"small samples", "=ZTEST2(A2,2,0)", Err("#NUM!"), Err("#DIV/0!")},
         {"small samples", "=ZTEST2(A1:A12,2,\"\")", Err("#NUM!"), Err("#DIV/0!")},
         {"small samples", "=ZTEST2(A1:A12,NA(),0)", Err("#N/A!"), Err("#NUM!")},
@@ -223,7 +222,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"range results", "=OFFSET(Other!A1:A3,1,0)", Num(2.5), Num(1.5)},
         {"range results", "=OFFSET(Other!A2:A5,100,Other!A2,Other!C2,)", Num(0), Err("#VALUE!")},
         // A place that names nothing is its #NAME?, to AVERAGE and AVEDEV too.
-        {"list reading", "=AVEDEV(\"7\",Nowhere!A1:A3,Nowhere!A1)", Err("#NAME?"), Num(0)},
+        {"list reading", "=AVEDEV(7,Nowhere!A1:A3,Nowhere!A1)", Err("#NAME?"), Num(0)},
         {"list reading", "=AVERAGE(Nowhere!A1,4,Other!A2)", Err("#NAME?"), Num(3.25)},
         {"list reading", "=DEVSQ(Nowhere!A1,4)", Err("#NAME?"), Num(0)},
         // A flag that fails beside the other arguments' errors; an empty one as its default.

@@ -84,7 +84,6 @@ bool IsReference(const std::string& written);
 // texts and empty cells out of areas and arrays, MAX and MIN errors and other texts out of
 // every argument; a text that is no number given alone to SUM is #NUM!, an error given
 // alone to it that error. With no value MAX and MIN are 0.
-bool HasReversedRange(const std::string& text);
 
 int ErrorCode(const Answer& a);
 

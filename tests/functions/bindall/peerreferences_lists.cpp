@@ -31,7 +31,6 @@ Grid Diagonal(const ModelCase& m) {
     bool area = IsAreaText(x.text, Getter::kMatrix);
     double value = 0;
     if (area) {
-        if (x.reversed) error = 6; // a range written from its far corner is #REF! itself
         for (const Answer& v : x.values) {
             double number = 0;
             given.push_back(ReadNumber(v, number) ? number : 0);
@@ -193,7 +192,7 @@ bool ReadTable(const Argument& a, Table& t) {
     if (!IsAreaText(a.text, Getter::kMatrix) && !ReadArea(text, area)) return false;
     ShapeOf(a, t.rows, t.columns);
     t.cells = a.values;
-    return !a.reversed && t.rows * t.columns == t.cells.size() && t.rows > 0;
+    return t.rows * t.columns == t.cells.size() && t.rows > 0;
 }
 
 Grid Sort(const ModelCase& m) {
@@ -208,7 +207,7 @@ Grid Sort(const ModelCase& m) {
         keys.push_back({std::size_t(std::max(column, 1.0)) - 1, order == 1});
     }
     Table t;
-    if (!ReadTable(m.args[0], t)) error = std::max(error, m.args[0].reversed ? 6 : 7);
+    if (!ReadTable(m.args[0], t)) error = std::max(error, 7);
     if (error) return ScalarGrid(ErrorOfCode(error));
     Grid g;
     g.rows = t.rows;
@@ -240,7 +239,7 @@ Grid Unique(const ModelCase& m) {
     double type = 1;
     int error = Take(ReadWhole(m.args[1], 0, 2, Getter::kMatrix), type);
     Table t;
-    if (!ReadTable(m.args[0], t)) error = std::max(error, m.args[0].reversed ? 6 : 7);
+    if (!ReadTable(m.args[0], t)) error = std::max(error, 7);
     if (!error && t.columns != 1) error = 7;
     if (error) return ScalarGrid(ErrorOfCode(error));
     Grid g;

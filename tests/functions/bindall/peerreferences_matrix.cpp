@@ -83,8 +83,7 @@ struct Reading {
             // A value that is no area: its own error, or #VALUE!.
             const Argument& a = m.args[k];
             int own = a.values.size() == 1 && a.values[0].kind == 'e' ? ErrorCode(a.values[0]) : 0;
-            if (a.reversed) own = 6; // a range written from its far corner is #REF! itself
-            if (a.reversed || !ReadMatrix(a, areas[k])) error = std::max(error, own ? own : 7);
+            if (!ReadMatrix(a, areas[k])) error = std::max(error, own ? own : 7);
         }
     }
 };

@@ -32,8 +32,6 @@ Scalar ReadScalar(const Argument& a, Getter getter) {
     Scalar s;
     if (a.text.empty()) {
         s.omitted = true;
-    } else if (a.reversed) {
-        s.error = 6; // a range written from its far corner is #REF!
     } else if (matrix ? IsAreaText(a.text, getter) || a.values.size() != 1
                       : IsAreaText(a.text) && !IsCell(a.text)) {
         // The number readers keep an empty intersection's own error.
@@ -84,8 +82,8 @@ Range ReadRange(const Argument& a) {
         r.error = v.kind == 'e' && ErrorCode(v) ? ErrorCode(v) : 7;
         return r;
     }
-    if (a.values.empty() || a.reversed) {
-        r.error = a.reversed ? 6 : 3;
+    if (a.values.empty()) {
+        r.error = 3;
         return r;
     }
     r.rows = a.rows;

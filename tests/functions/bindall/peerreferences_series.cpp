@@ -284,10 +284,7 @@ Judgement JudgeRtd(TestBook& book, const std::string& formula, const Answer& our
             return 0;
         };
         if (IsAreaText(a[i].text)) {
-            // A range written from its far corner is #REF!.
-            if (a[i].reversed) error = std::max(error, 6);
             for (const Answer& v : a[i].values) {
-                if (a[i].reversed) break;
                 if (v.kind == 'b') continue;
                 if (v.kind == 'e') {
                     error = std::max(error, ErrorCode(v));
@@ -323,7 +320,6 @@ Judgement JudgeUdf(TestBook& book, const std::string& formula, const Answer& our
         if (IsAreaText(a[i].text)) {
             for (const Answer& v : a[i].values)
                 if (v.kind == 'e') error = std::max(error, ErrorCode(v));
-            if (a[i].reversed) error = std::max(error, 6);
             continue;
         }
         Scalar s = ReadScalar(a[i]);

@@ -184,7 +184,8 @@ TEST(TypedFormulas, ADoubledQuoteInsideAStringIsAQuote) {
 }
 
 // MIN and MAX skip errors but those of a range that is none; COUNT counts no error; the
-// averages pass over a reversed range but not a worksheet that is not there.
+// averages pass over no worksheet that is not there; a range named from its far corner is the
+// same range.
 TEST(TypedFormulas, RemovedReferencesAndEmptyIntersectionsStayErrors) {
     const std::vector<std::pair<const char*, const char*>> cells = {
         {"A1", "1"}, {"B2", "2"}, {"G1", "3"}, {"B1", "4"}, {"B3", "5"}};
@@ -195,8 +196,10 @@ TEST(TypedFormulas, RemovedReferencesAndEmptyIntersectionsStayErrors) {
         {cells, "=SUM(#REF!)", "#REF!"},
         {cells, "=COUNT(#REF!)", "0"},
         {cells, "=MAX(A1:B2_G1:G12)", "#NULL!"},
-        {cells, "=COUNT(C5:A3_B1:B12)", "0"},
-        {cells, "=MIN(C5:A3_B1:B12)", "#NULL!"},
+        {cells, "=COUNT(C5:A3_B1:B12)", "1"},
+        {cells, "=MIN(C5:A3_B1:B12)", "5"},
+        {cells, "=COUNT(C5:C3_B1:B12)", "0"},
+        {cells, "=MIN(C5:C3_B1:B12)", "#NULL!"},
         {cells, "=COUNT(1,#NULL!,A1:B3)", "5"},
         {cells, "=MAX(1/0,2)", "#DIV/0!"},
         {cells, "=SUM({1,2}_A1:A3)", "#NULL!"},
@@ -209,7 +212,7 @@ TEST(TypedFormulas, RemovedReferencesAndEmptyIntersectionsStayErrors) {
         {cells, "=AVERAGE(B1:B3,Nowhere!A1:A3)", "#NAME?"},
         {cells, "=AVERAGEA(Nowhere!A1,4)", "#NAME?"},
         {cells, "=AVEDEV(B1:B3,Nowhere!A1)", "#NAME?"},
-        {cells, "=AVERAGE(B3:B1,4)", "4"},
+        {cells, "=AVERAGE(B3:B1,4)", "3.75"},
         {cells, "=COUNT(Nowhere!A1,4)", "1"},
     });
 }

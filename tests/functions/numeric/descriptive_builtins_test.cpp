@@ -40,7 +40,7 @@ TEST_F(Descriptive, ValueListsAndCounts) {
                    {"AVERAGE(\"\", 1)", "#NUM!"},
                    {"AVERAGEA(\"  \", 1)", "0.5"},
                    {"DEVSQ(1, \"\")", "#NUM!"},
-                   {"AVERAGE(\" 2 \", 1)", "1.5"},
+                   {"AVERAGE(\" 2 \", 1)", "#NUM!"},
                    {"COUNT({1, 3, \"abc\"}, {\"4.5\", 5.6})", "3"},
                    {"COUNT(NA())", "0"},
                    {"COUNT(A1, , B1:B3)", "1"},

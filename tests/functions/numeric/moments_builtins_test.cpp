@@ -98,12 +98,15 @@ TEST_F(Moments, SkewKurtAndMeans) {
                    {"GEOMEAN(2, -1)", "#NUM!"},
                    {"GEOMEAN(A1:A3)", "#N/A!"},
                    {"HARMEAN(4, 5, 8, 7, 11, 4, 3)", "5.02837596206173"},
+                   // A harmonic mean is of positive values only.
                    {"HARMEAN(2, 0)", "#NUM!"},
-                   {"HARMEAN(-2, 4)", "-8"},
-                   {"HARMEAN(2, -2)", "#DIV/0!"},
-                   // Reciprocals that cancel leave the others' sum, not #DIV/0!.
-                   {"HARMEAN(1E-300, 2, -1E-300, 2)", "4"},
-                   {"HARMEAN(1E-300, -1E-300, 2, -2)", "#DIV/0!"},
+                   {"HARMEAN(-2, 4)", "#NUM!"},
+                   {"HARMEAN(2, -2)", "#NUM!"},
+                   {"HARMEAN(1E-300, 2, -1E-300, 2)", "#NUM!"},
+                   {"HARMEAN(2, -1E-300)", "#NUM!"},
+                   {"HARMEAN(2, 1E-300)", "2E-300"},
+                   {"HARMEAN(2.2250738585072014E-308, 2.2250738585072014E-308)",
+                    "2.2250738585072E-308"},
                    {"HARMEAN(A1:A3)", "#N/A!"},
                    // Reciprocals below the normal range still add up.
                    {"HARMEAN(1E308, 1E308)", "1E308"},
