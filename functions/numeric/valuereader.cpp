@@ -29,11 +29,11 @@ void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTe
             Decided(out, ValueFate::Number, 0, 0);
             return;
         }
-        // A text written or computed in the formula is no number of a list, whatever it
-        // spells: an error rather than a value quietly taken or dropped.
+        // A text written or computed in the formula takes no part, whatever it spells, as
+        // a text of a range takes none.
         if (value.type == kTokenText && value.error == 0) {
             ReleaseOperand(ctx, value);
-            Decided(out, ValueFate::Error, 0, kErrNum);
+            Decided(out, ValueFate::LeftOut, 0, 0);
             return;
         }
         double x = 0;

@@ -2,13 +2,11 @@
 // The one place that decides how a function's argument values take part. A value arrives
 // in one of four shapes: a cell of a range (a whole column too), a cell named on its own,
 // a constant written in the formula (or computed there), an element of an array. From a
-// range, a named cell or an array only numbers take part: blanks, texts (those that read
-// as numbers too) and "" results are left out, or count as 0 for the functions that take
-// texts as 0; an error there is the function's result. A constant text is #NUM!, even one that
-// reads as a number, except for the functions that take texts as 0 (and COUNT, which counts
-// one that reads as a number). Functions that
-// count or test what the others leave out (COUNTA, COUNTBLANK, COUNTIF, the IS functions)
-// read their cells themselves.
+// range, a named cell, an array or a constant only numbers take part: blanks, texts (those
+// that read as numbers too) and "" results are left out, or count as 0 for the functions
+// that take texts as 0; an error there is the function's result. COUNT counts a constant
+// text that reads as a number. Functions that count or test what the others leave out
+// (COUNTA, COUNTBLANK, COUNTIF, the IS functions) read their cells themselves.
 
 #include "formula/operands.h"
 

@@ -18,7 +18,12 @@ TEST(EvaluateFormulaText, RangesIntersectionsAndArrays) {
     Numbers(book, book.Sheet(), {{"A1", 1}, {"B1", 2}, {"A2", 3}, {"A3", 5}, {"B3", 6}});
     book.Text("B2", "x");
     EXPECT_EQ(book.Eval("=A1:B2"), "{1, 2; 3, \"x\"}");
-    EXPECT_EQ(book.Eval("=B2:A1"), "#REF!"); // corners are not swapped
+    // A range named from any corner to the opposite one is the range the two span.
+    EXPECT_EQ(book.Eval("=B2:A1"), "{1, 2; 3, \"x\"}");
+    EXPECT_EQ(book.Eval("=A2:B1"), "{1, 2; 3, \"x\"}");
+    EXPECT_EQ(book.Eval("=B1:A2"), "{1, 2; 3, \"x\"}");
+    EXPECT_EQ(book.Eval("=B3:B1"), "{2; \"x\"; 6}");
+    EXPECT_EQ(book.Eval("=$B$3:A1"), "{1, 2; 3, \"x\"; 5, 6}");
     EXPECT_EQ(book.Eval("=B2"), "x");
     EXPECT_EQ(book.Eval("=A1:B2 _ B2:C3"), "x");
     EXPECT_EQ(book.Eval("=A1:A2 _ B1:B2"), "#NULL!");
@@ -30,10 +35,12 @@ TEST(EvaluateFormulaText, RangesIntersectionsAndArrays) {
     EXPECT_EQ(book.Eval("=A3 _ B3"), "#NULL!");
     EXPECT_EQ(book.Eval("=B1 _ B1"), "2");
     EXPECT_EQ(book.Eval("=B1:B3 _ (A1:B1 _ B1)"), "2");
-    // An operand that is no range (a number, an array, a reversed range) shares no cells.
+    // An operand that is no range (a number, an array) shares no cells; a range named from its
+    // far corner is the range it spans.
     EXPECT_EQ(book.Eval("=A1:B2 _ 2"), "#NULL!");
     EXPECT_EQ(book.Eval("={1,2} _ A1:B2"), "#NULL!");
-    EXPECT_EQ(book.Eval("=B2:A1 _ A1:B2"), "#NULL!");
+    EXPECT_EQ(book.Eval("=B2:A1 _ A1:B2"), "{1, 2; 3, \"x\"}");
+    EXPECT_EQ(book.Eval("=A2:B1 _ B1:B2"), "{2; \"x\"}");
     EXPECT_EQ(book.Eval("=\"a\" _ A1:B2&\"b\""), "#NULL!");
     EXPECT_EQ(book.Eval("=A1:A3+B1:B3"), "{3; #NUM!; 11}");
     EXPECT_EQ(book.Eval("=-A1:A2"), "{-1; -3}");

@@ -368,14 +368,14 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
     ASSERT_TRUE(book.Recalc());
     book.Check({
         {"=SUM(3,4,{1,5})", "13"},
-        // A text of blanks is no number: left out of ranges and named cells, refused as a constant.
+        // A text takes no part, a text of blanks too, as a constant as in a range.
         {"=SUM(F1:F3)", "4"},
-        {"=SUM(\"\",1)", "#NUM!"},
+        {"=SUM(\"\",1)", "1"},
         {"=SUM(F1,1)", "1"},
-        {"=SUMSQ(\"\",1)", "#NUM!"},
+        {"=SUMSQ(\"\",1)", "1"},
         {"=SUMSQ(F2:F3)", "16"},
         {"=PRODUCT(F1:F3)", "4"},
-        {"=PRODUCT(\" \",2)", "#NUM!"},
+        {"=PRODUCT(\" \",2)", "2"},
         // An empty cell named directly is no factor; an omitted argument is 0.
         {"=PRODUCT(G1,3)", "3"},
         {"=PRODUCT(3,)", "0"},
@@ -384,8 +384,8 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
         {"=SUM()", "#SYNTAX!"},
         {"=SUM(A1:A4)", "#DIV/0!"},
         {"=SUM(B1:B3)", "3"},
-        {"=SUM(\"2\",\"x\")", "#NUM!"},
-        {"=SUM(1,#N/A!,\"x\")", "#NUM!"},
+        {"=SUM(\"2\",\"x\")", "0"},
+        {"=SUM(1,#N/A!,\"x\")", "#N/A!"},
         {"=SUM(A1:A4,1/0)", "#DIV/0!"},
         {"=PRODUCT(A1:A4)", "#DIV/0!"},
         {"=SUMSQ(A1:A4)", "#DIV/0!"},
@@ -463,16 +463,15 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
         {"=SUMPRODUCT(A4)", "2"},
         {"=SUMPRODUCT(A4,B3)", "6"},
         {"=SUMPRODUCT({1,2},1)", "#VALUE!"},
-        // A reversed range is #REF!, as in SUM.
-        {"=SUMPRODUCT(A4:A1)", "#REF!"},
-        {"=SUMPRODUCT(A4:A1,A4:A1)", "#REF!"},
-        // A failed argument keeps its error wherever it stands; the sound ranges still meet in
-        // shape.
-        {"=SUMPRODUCT(A4:A1,A1:A4)", "#REF!"},
-        {"=SUMPRODUCT(A1:A4,A4:A1)", "#REF!"},
-        {"=SUMPRODUCT(A1:A4,B1:B4,A4:A1)", "#REF!"},
+        // A range named from its far corner is the range it spans, as in SUM.
+        {"=SUMPRODUCT(A4:A1)", "#DIV/0!"},
+        {"=SUMPRODUCT(A4:A1,A4:A1)", "#DIV/0!"},
+        // An error cell is the result wherever it stands; the ranges still meet in shape.
+        {"=SUMPRODUCT(A4:A1,A1:A4)", "#DIV/0!"},
+        {"=SUMPRODUCT(A1:A4,A4:A1)", "#DIV/0!"},
+        {"=SUMPRODUCT(A1:A4,B1:B4,A4:A1)", "#DIV/0!"},
         {"=SUMPRODUCT({1,2},A1:A4,A4:A1)", "#VALUE!"},
-        {"=SUM(A4:A1)", "#REF!"},
+        {"=SUM(A4:A1)", "#DIV/0!"},
         {"=SUMX2MY2({2,5},{6,1})", "-8"},
         {"=SUMX2MY2({2,5},{6})", "#VALUE!"},
         {"=SUMX2PY2({1,2},{3,4})", "30"},

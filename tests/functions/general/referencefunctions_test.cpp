@@ -144,9 +144,10 @@ TEST(ReferenceFunctions, PositionsCountsAndChoices) {
         {"=ROWS(A1:A2,1)", "#VALUE!"},
         // An error of an argument before the last wins as well.
         {"=ROWS(1/0,A1:B2)", "#DIV/0!"},
-        {"=COLUMNS(A2:A1,B1:B2)", "#REF!"},
-        {"=ROWS(B2:B1_A1,A1)", "#NULL!"}, // an intersection with a reversed range
-        {"=COLUMNS(1/0,A2:A1)", "#VALUE!"},
+        {"=COLUMNS(A2:A1,B1:B2)", "1"},
+        {"=ROWS(B2:B1_A1,A1)", "#NULL!"}, // an intersection of no cells
+        {"=ROWS(B2:A1_A1,A1)", "1"},      // an intersection of the corner
+        {"=COLUMNS(1/0,A2:A1)", "#DIV/0!"},
     });
     EXPECT_EQ(book.Eval("=COLUMN()*100+ROW()", "C7"), "307");
     CheckReferences(book, {
