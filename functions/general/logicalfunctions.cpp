@@ -24,12 +24,14 @@ template <bool IsAnd> void Combine(CEvalContext& ctx) {
     bool any = false;
     bool result = IsAnd;
     FormulaError error = 0;
+    bool writtenText = false;
     for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
         FormulaToken& slot = Argument(ctx, i);
-        // A text written in the formula is no truth, whatever it spells.
+        // A text written in the formula is no truth, whatever it spells: #VALUE!, unless
+        // another argument holds an error.
         if (slot.type == kTokenText && !slot.error) {
             ReleaseOperand(ctx, slot);
-            error = MergeError(error, kErrValue);
+            writtenText = true;
             continue;
         }
         ReadArgumentValues(ctx, i, [&](const ListValue& v) {
@@ -39,6 +41,7 @@ template <bool IsAnd> void Combine(CEvalContext& ctx) {
             result = IsAnd ? result && v.number != 0 : result || v.number != 0;
         });
     }
+    if (!error && writtenText) error = kErrValue;
     if (error) return ReturnError(ctx, error);
     if (IsAnd && !any) return ReturnError(ctx, kErrNA);
     ReturnNumber(ctx, result ? 1 : 0);

@@ -279,8 +279,9 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
         }
     Print(n, int(now.size()), stale);
     if (write) WriteOpenFaults(now);
-    // Both peers answer the great majority of the cases.
-    EXPECT_GE(n.judged, 25000);
+    // Both peers answer the great majority of the cases (the random matrices, which neither
+    // has, are judged by their draws).
+    EXPECT_GE(n.judged, 24900);
 }
 
 // The rules the comparison judges by, each way.
@@ -293,6 +294,9 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
     EXPECT_FALSE(SecondAnswers({'e', 0, "#NAME?"}, {'n', 1, ""}));
     EXPECT_TRUE(SecondAnswers({'e', 0, "#NAME?"}, {'e', 0, "#NAME?"}));
     EXPECT_FALSE(SecondAnswers({'-', 0, ""}, {'n', 1, ""}));
+    EXPECT_TRUE(IsRandom("=MTXRAND2(2,,,1,3,2)"));
+    EXPECT_TRUE(IsRandom("=1+RAND()"));
+    EXPECT_FALSE(IsRandom("=MTXT(A1:B2)"));
     PeerCase c;
     c.formula = "=DEC2BIN(7,)";
     EXPECT_EQ(KeptByDesign(c, {'t', 0, "0000000111"}, {'t', 0, "111"}, ""),

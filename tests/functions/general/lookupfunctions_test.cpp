@@ -172,9 +172,10 @@ TEST(LogicalFunctions, TruthPrecedenceAndChoice) {
         {"=AND(,1)", "0"},
         {"=AND({1,1;1,0})", "0"},
         {"=OR({0,0},0,{1})", "1"},
-        // The larger code wins whatever the order.
-        {"=AND(1/0,\"x\")", "#VALUE!"},
-        {"=AND(\"x\",1/0)", "#VALUE!"},
+        // A written text's #VALUE! gives way to another argument's error, whatever the order.
+        {"=AND(1/0,\"x\")", "#DIV/0!"},
+        {"=AND(\"x\",1/0)", "#DIV/0!"},
+        {"=OR(\"x\",NA())", "#N/A!"},
         {"=OR(1,NA())", "#N/A!"},
         {"=AND()", "#SYNTAX!"},
         {"=NOT(\"0\")", "1"},
