@@ -139,8 +139,8 @@ Answer Rank(const std::vector<Item>& v, double x, bool ascending) {
     if (v.empty()) return Error(5);
     double before = 0;
     for (const Item& item : v) {
-        const bool equal = std::fabs(item.number - x) <
-                           0x1p-48 * std::min(std::fabs(item.number), std::fabs(x));
+        const bool equal =
+            std::fabs(item.number - x) < 0x1p-48 * std::min(std::fabs(item.number), std::fabs(x));
         if (!equal && (ascending ? item.number < x : item.number > x)) ++before;
     }
     return Num(before + 1);
