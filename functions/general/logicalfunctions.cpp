@@ -24,24 +24,12 @@ template <bool IsAnd> void Combine(CEvalContext& ctx) {
     bool any = false;
     bool result = IsAnd;
     FormulaError error = 0;
-    bool writtenText = false;
-    for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
-        FormulaToken& slot = Argument(ctx, i);
-        // A text written in the formula is no truth, whatever it spells: #VALUE!, unless
-        // another argument holds an error.
-        if (slot.type == kTokenText && !slot.error) {
-            ReleaseOperand(ctx, slot);
-            writtenText = true;
-            continue;
-        }
-        ReadArgumentValues(ctx, i, [&](const ListValue& v) {
-            if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
-            if (error) return;
-            any = true;
-            result = IsAnd ? result && v.number != 0 : result || v.number != 0;
-        });
-    }
-    if (!error && writtenText) error = kErrValue;
+    GatherValueList(ctx, [&](const ListValue& v) {
+        if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
+        if (error) return;
+        any = true;
+        result = IsAnd ? result && v.number != 0 : result || v.number != 0;
+    });
     if (error) return ReturnError(ctx, error);
     if (IsAnd && !any) return ReturnError(ctx, kErrNA);
     ReturnNumber(ctx, result ? 1 : 0);

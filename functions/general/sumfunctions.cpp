@@ -91,6 +91,7 @@ template <Fold F> void FoldArguments(CEvalContext& ctx) {
     Total total;
     if (F == Fold::kProduct) total.value = 1;
     FormulaError error = 0;
+    WrittenTexts written;
     for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
         FormulaToken& slot = Argument(ctx, i);
         if (slot.type & kAreaOrArray) {
@@ -98,12 +99,14 @@ template <Fold F> void FoldArguments(CEvalContext& ctx) {
             continue;
         }
         ReadArgumentValues(ctx, i, [&](const ListValue& v) {
+            if (written.Held(v)) return;
             if (v.fate == ValueFate::Error)
                 error = MergeError(error, v.error);
             else
                 Accumulate(F, v.number, total, error);
         });
     }
+    if (written.Refused() && !error) error = kErrValue;
     const double result = F == Fold::kProduct ? total.Product() : total.Sum();
     // A total out of range where an error stopped it still merges #NUM!.
     if (!IsAcceptableResult(result)) error = MergeError(error, kErrNum);

@@ -29,11 +29,11 @@ void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTe
             Decided(out, ValueFate::Number, 0, 0);
             return;
         }
-        // A text written or computed in the formula takes no part, whatever it spells, as
-        // a text of a range takes none.
+        // A text written or computed in the formula is no number, whatever it spells.
         if (value.type == kTokenText && value.error == 0) {
             ReleaseOperand(ctx, value);
-            Decided(out, ValueFate::LeftOut, 0, 0);
+            Decided(out, ValueFate::Error, 0, kErrValue);
+            out.writtenText = true;
             return;
         }
         double x = 0;
@@ -92,8 +92,10 @@ FormulaError ReadNumbersInOrder(CEvalContext& ctx, uint16_t first, uint16_t last
     } catch (const std::bad_alloc&) {
         memory = true;
     }
+    WrittenTexts written;
     for (uint16_t i = last; i-- > first;) {
         ReadArgumentValues(ctx, i, [&](const ListValue& v) {
+            if (written.Held(v)) return;
             if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
             if (error || memory) return;
             try {
@@ -103,6 +105,7 @@ FormulaError ReadNumbersInOrder(CEvalContext& ctx, uint16_t first, uint16_t last
             }
         });
     }
+    if (written.Refused()) error = kErrValue;
     try {
         for (const std::vector<double>& run : runs)
             numbers.insert(numbers.end(), run.begin(), run.end());

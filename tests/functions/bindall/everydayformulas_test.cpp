@@ -126,7 +126,7 @@ TEST(EverydayFormulas, StatisticsLeaveRangeTextsOut) {
         {"=HARMEAN(C1:C4)", "1.71428571428571"},
         {"=LARGE(B1:B4,2)", "5"},
         {"=MEDIAN(B1:B4)", "6"},
-        {"=AVERAGE(\"n/a\",1)", "1"},
+        {"=AVERAGE(\"n/a\",1)", "#VALUE!"},
         {"=AVERAGEA(B1:B4)", "3"},
         {"=AVERAGEA(C1:C4)", "1.75"},
         {"=STDEVA(C1:C4)", "1.70782512765993"},

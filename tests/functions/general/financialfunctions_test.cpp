@@ -151,9 +151,10 @@ TEST(CashFlowFunctions, PresentValuesAndReturns) {
         {"=NPV(0.1,{-100,230,-132})", "0", 0},
         {"=NPV(0.1,-100,230,-132,1)", "0.68301345536507"},
         {"=NPV({0.1,0},-10000,3000,4200,6800)", "{1188.44341233522, 4000}"},
-        // A text written among the flows takes no part.
-        {"=NPV(10%,-10000,\"x\")", "-9090.90909090909"},
-        {"=NPV(10%,-10000,\"5\")", "-9090.90909090909"},
+        // A text written among the flows is no flow; a flow's own error comes first.
+        {"=NPV(10%,-10000,\"x\")", "#VALUE!"},
+        {"=NPV(10%,-10000,\"5\")", "#VALUE!"},
+        {"=NPV(10%,-10000,\"5\",NA())", "#N/A!"},
         {"=NPV(10%,-10000,B1:B2)", "#DIV/0!"},
         {"=NPV(10%,-10000,B2:B2,B1)", "#DIV/0!"},
         // A negative rate discounts into growth; -1 divides by 0; below -1 the discount

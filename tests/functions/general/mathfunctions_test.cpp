@@ -368,14 +368,14 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
     ASSERT_TRUE(book.Recalc());
     book.Check({
         {"=SUM(3,4,{1,5})", "13"},
-        // A text takes no part, a text of blanks too, as a constant as in a range.
+        // A text of blanks is no number: left out of ranges and named cells, refused as a constant.
         {"=SUM(F1:F3)", "4"},
-        {"=SUM(\"\",1)", "1"},
+        {"=SUM(\"\",1)", "#VALUE!"},
         {"=SUM(F1,1)", "1"},
-        {"=SUMSQ(\"\",1)", "1"},
+        {"=SUMSQ(\"\",1)", "#VALUE!"},
         {"=SUMSQ(F2:F3)", "16"},
         {"=PRODUCT(F1:F3)", "4"},
-        {"=PRODUCT(\" \",2)", "2"},
+        {"=PRODUCT(\" \",2)", "#VALUE!"},
         // An empty cell named directly is no factor; an omitted argument is 0.
         {"=PRODUCT(G1,3)", "3"},
         {"=PRODUCT(3,)", "0"},
@@ -384,8 +384,8 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
         {"=SUM()", "#SYNTAX!"},
         {"=SUM(A1:A4)", "#DIV/0!"},
         {"=SUM(B1:B3)", "3"},
-        {"=SUM(\"2\",\"x\")", "0"},
-        {"=SUM(1,#N/A!,\"x\")", "#N/A!"},
+        {"=SUM(\"2\",\"x\")", "#VALUE!"},
+        {"=SUM(1,#N/A!,\"x\")", "#N/A!"}, // the argument's own error first
         {"=SUM(A1:A4,1/0)", "#DIV/0!"},
         {"=PRODUCT(A1:A4)", "#DIV/0!"},
         {"=SUMSQ(A1:A4)", "#DIV/0!"},

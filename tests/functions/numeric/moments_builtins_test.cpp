@@ -41,9 +41,9 @@ TEST_F(Moments, VarianceFamilyKeepsTheHighestError) {
     RunRows(h, {
                    {"VAR(A1:A3, 5)", "#DIV/0!"},
                    {"VAR(A1, 5)", "#DIV/0!"},
-                   {"VAR(1, \"abc\")", "#DIV/0!"},
+                   {"VAR(1, \"abc\")", "#VALUE!"},
                    {"VAR(1, \"abc\", 1/0)", "#DIV/0!"},
-                   {"VAR(1, 3, \"\")", "2"},
+                   {"VAR(1, 3, \"\")", "#VALUE!"},
                    {"VARA(\" \", 1, 3)", "2.33333333333333"},
                    {"STDEV(E1, 1, 3)", "1.4142135623731"},
                    {"VAR(E1:E2, 1)", "0.5"},
