@@ -1,9 +1,11 @@
 // PEARSON, RSQ and STEYX over paired cells, and the least-squares lines INTERCEPT, SLOPE,
 // LINEST and TREND over positions.
+#include "formula/literals.h"
 #include "functions/numeric/correlation.h"
 #include "functions/numeric/linefit.h"
 #include "functions/numeric/statargs.h"
 #include "functions/numeric/statbuiltins.h"
+#include "platform/core/number.h"
 
 #include <algorithm>
 #include <vector>
@@ -167,10 +169,23 @@ FormulaError ReadNewX(CEvalContext& ctx, FormulaToken& slot, Matrix& newX) {
     return error ? error : ReadWholeArea(ctx, area, newX);
 }
 
-// The constant flag: any number but 0 is true; omitted, true.
+// The constant flag: any number but 0 is true, as is the text "TRUE" (in any case) and not
+// "FALSE"; a text of a number is that number; omitted, true.
 FormulaError ReadConstant(CEvalContext& ctx, uint16_t index, bool& constant) {
+    FormulaToken& slot = Argument(ctx, index);
+    ResolveReferenceValue(ctx, slot);
+    if (slot.type == kTokenText && !slot.error) {
+        const std::string_view text = ctx.stringPool.PopTempString();
+        slot.type = kTokenEmpty;
+        double truth = 0;
+        std::size_t end = 0;
+        const bool read = (ScanBooleanLiteral(text, truth, end) && end == text.size()) ||
+                          ParseNumber(text, truth);
+        constant = truth != 0;
+        return read ? 0 : kErrValue;
+    }
     double flag = 1;
-    FormulaError error = GetNumberArg(ctx, Argument(ctx, index), flag);
+    FormulaError error = GetNumberArg(ctx, slot, flag);
     constant = flag != 0;
     return error;
 }

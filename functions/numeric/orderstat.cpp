@@ -130,6 +130,8 @@ std::size_t TrimCount(double x) {
 }
 
 StatResult TrimMean(const std::vector<DataItem>& sorted, double percent) {
+    // Trimming every value leaves no mean, whatever the count.
+    if (percent >= 1) return StatError(kErrNum);
     std::size_t n = sorted.size();
     std::size_t m = TrimCount(n * percent);
     if (m >= n) return StatError(kErrNum);

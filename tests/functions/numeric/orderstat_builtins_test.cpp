@@ -172,6 +172,9 @@ TEST_F(OrderStatistics, RankCountsTheValuesBefore) {
                 {"RANK({1, 2}, {3, 2, 1}, {1, 0, 1})", "#VALUE!"}, // parameters of different shapes
                 {"TRIMMEAN(" ONE_TO_TEN ", 0.2)", "5.5"},
                 {"TRIMMEAN(" ONE_TO_TEN ", 1)", "#NUM!"},
+                {"TRIMMEAN({1, 2, 3}, 1)", "#NUM!"},
+                {"TRIMMEAN({1, 2, 3}, 0.99999)", "2"},
+                {"TRIMMEAN({7}, 0.99999)", "7"},
                 {"TRIMMEAN(B1:B4, 0)", "#REF!"},
                 {"TRIMMEAN(" ONE_TO_TEN ", \"\")", "#NUM!"},
                 {"TRIMMEAN(" ONE_TO_TEN ", \" 0 \")", "5.5"},

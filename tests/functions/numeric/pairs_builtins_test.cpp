@@ -107,7 +107,16 @@ TEST_F(PairedData, LinesThroughPositions) {
             << flag;
     EXPECT_TRUE(
         IsArray(h.Call("LINEST" Y_X ", 2)"), 2, {0.04838709677419, 0.66935483870968}, 5e-15));
-    EXPECT_TRUE(IsError(h.Call("TREND" Y_X ", 12, \"x\")"), kErrNum));
+    // The flag written as a text of its truth value, in any case.
+    for (const char* flag : {"\"TRUE\"", "\"true\""})
+        EXPECT_TRUE(IsArray(h.Call(std::string("TREND" Y_X ", 12, ") + flag + ")"), 1,
+                            {8.08064516129032}, 5e-15))
+            << flag;
+    EXPECT_TRUE(IsArray(h.Call("TREND" Y_X ", 12, \"False\")"), 1, {8.109375}, 5e-15));
+    EXPECT_TRUE(IsArray(h.Call("TREND" Y_X ", 12, \"0\")"), 1, {8.109375}, 5e-15));
+    for (const char* flag : {"\"x\"", "\"TRUEX\"", "\"\""})
+        EXPECT_TRUE(IsError(h.Call(std::string("TREND" Y_X ", 12, ") + flag + ")"), kErrValue))
+            << flag;
     // Omitted x: the rows numbered from 2, so the line through 1, 3, 5 is 2x − 3.
     EXPECT_TRUE(IsArray(h.Call("LINEST({1; 3; 5}, ,)"), 2, {-3.0, 2.0}, 1e-12));
     Outcome o = h.Call("TREND({1; 3; 5}, , ,)");
