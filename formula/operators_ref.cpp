@@ -27,32 +27,23 @@ bool WholeColumns(const FormulaToken& t) {
 }
 
 // Two references give the range between them, whichever corners they name: A12:A1 is
-// A1:A12, B1:A2 is A1:B2. Each corner keeps the row and column marks of the reference its
-// row and column came from.
+// A1:A12, B1:A2 is A1:B2. Both are cell references, whose marks here only tell them from
+// whole rows or columns.
 void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     if (MergeError(left.error, right.error)) {
         MakeError(left, kErrRef);
         return;
     }
-    constexpr uint8_t kRowMarks = kRefRow | kRefRowRelative | kRefRowBackward;
-    const bool rowsSwap = right.row < left.row;
-    const bool columnsSwap = right.column < left.column;
-    const FormulaToken& top = rowsSwap ? right : left;
-    const FormulaToken& bottom = rowsSwap ? left : right;
-    const FormulaToken& leftmost = columnsSwap ? right : left;
-    const FormulaToken& rightmost = columnsSwap ? left : right;
-    const uint8_t firstFlags =
-        uint8_t((top.refFlags & kRowMarks) | (leftmost.refFlags & ~kRowMarks));
-    const uint8_t lastFlags =
-        uint8_t((bottom.refFlags & kRowMarks) | (rightmost.refFlags & ~kRowMarks));
-    const uint32_t firstRow = top.row, lastRow = bottom.row;
-    const uint16_t firstColumn = leftmost.column, lastColumn = rightmost.column;
+    const uint32_t firstRow = std::min(left.row, right.row);
+    const uint32_t lastRow = std::max(left.row, right.row);
+    const uint16_t firstColumn = std::min(left.column, right.column);
+    const uint16_t lastColumn = std::max(left.column, right.column);
     left.firstColumn = firstColumn;
     left.firstRow = firstRow;
-    left.firstFlags = firstFlags;
+    left.firstFlags = left.refFlags;
     left.lastColumn = lastColumn;
     left.lastRow = lastRow;
-    left.lastFlags = lastFlags;
+    left.lastFlags = right.refFlags;
     left.type = kTokenArea;
 }
 
