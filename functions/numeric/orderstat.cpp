@@ -2,7 +2,6 @@
 
 #include "formula/approxnumber.h"
 #include "formula/formulanumber.h"
-#include "platform/core/number.h"
 
 #include <algorithm>
 #include <cfloat>
