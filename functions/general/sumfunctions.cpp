@@ -178,13 +178,13 @@ void SumProduct(CEvalContext& ctx) {
 }
 
 // Over the pairs of two areas of one shape: a pair with a value that is no number on
-// either side adds nothing; areas of two shapes are #VALUE!.
+// either side adds nothing; areas of two shapes, or no pair of numbers at all, are #VALUE!.
 template <double (*Term)(double, double)> void SumOfPairs(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 2, 2)) return;
     std::vector<double> xs, ys;
     bool sameShape = true;
     FormulaError error = ReadPairs(ctx, 0, 1, xs, ys, sameShape);
-    if (!error && !sameShape) error = kErrValue;
+    if (!error && (!sameShape || xs.empty())) error = kErrValue;
     double total = 0;
     for (std::size_t k = 0; !error && k < xs.size(); ++k) {
         total += Term(xs[k], ys[k]);

@@ -477,6 +477,12 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
         {"=SUMX2PY2({1,2},{3,4})", "30"},
         {"=SUMXMY2({1,2},{3,5})", "13"},
         {"=SUMXMY2({1;2},{3,5})", "#VALUE!"},
+        // No pair of numbers at all is no sum; one pair is.
+        {"=SUMXMY2({\"a\",\"b\"},{1,2})", "#VALUE!"},
+        {"=SUMX2PY2({\"a\",2},{1,\"b\"})", "#VALUE!"},
+        {"=SUMX2MY2({\"a\",2},{1,\"b\"})", "#VALUE!"},
+        {"=SUMX2MY2({\"a\",2},{1,3})", "-5"},
+        {"=SUMXMY2({\"a\",2},{1,3})", "1"},
         {"=SUMXMY2(A1:A4,{0})", "#VALUE!"},
         {"=SUMXMY2(1,{0})", "#VALUE!"},
         {"=SERIESSUM(2,0,1,{5,2,0,3})", "33"},
