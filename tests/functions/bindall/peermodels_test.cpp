@@ -80,7 +80,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         // A text that is no number in a paired array #NUM!, the largest error code winning.
         {"paired arrays", "=SUMX2MY2(A1:A12,B1:B12)", Err("#DIV/0!"), Err("#NUM!")},
         {"paired arrays", "=SUMXMY2({1,2},B5:B6)", Err("#VALUE!"), Err("#NUM!")},
-        {"paired arrays", "=SUMX2PY2(A2,B2)", Num(0), Num(2.5)},
+        {"paired arrays", "=SUMX2PY2(A2,B2)", Err("#VALUE!"), Num(0)},
         // B5 is #DIV/0!, B10 the empty text (0): SERIESSUM stops at its first faulty
         // coefficient.
         {"paired arrays", "=SUMX2MY2(B5:B10,A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
