@@ -27,24 +27,25 @@ bool WholeColumns(const FormulaToken& t) {
     return (t.firstFlags & kRefColumn) && !(t.firstFlags & kRefRow);
 }
 
-// Two references give the range between them. A range written from any corner (A12:A1,
-// C5:A3) covers the same cells: each axis is put in order. The corners' flags stay where
-// they are: an evaluated range reads them only for whole rows or columns, which two cell
-// references share.
+// Two references give the range between them, whichever corners they name: A12:A1 is
+// A1:A12, B1:A2 is A1:B2. Both are cell references, whose marks here only tell them from
+// whole rows or columns.
 void RangeOfReferences(FormulaToken& left, const FormulaToken& right) {
     if (MergeError(left.error, right.error)) {
         MakeError(left, kErrRef);
         return;
     }
-    left.firstColumn = left.column;
-    left.firstRow = left.row;
+    const uint32_t firstRow = std::min(left.row, right.row);
+    const uint32_t lastRow = std::max(left.row, right.row);
+    const uint16_t firstColumn = std::min(left.column, right.column);
+    const uint16_t lastColumn = std::max(left.column, right.column);
+    left.firstColumn = firstColumn;
+    left.firstRow = firstRow;
     left.firstFlags = left.refFlags;
-    left.lastColumn = right.column;
-    left.lastRow = right.row;
+    left.lastColumn = lastColumn;
+    left.lastRow = lastRow;
     left.lastFlags = right.refFlags;
     left.type = kTokenArea;
-    if (left.lastColumn < left.firstColumn) std::swap(left.firstColumn, left.lastColumn);
-    if (left.lastRow < left.firstRow) std::swap(left.firstRow, left.lastRow);
 }
 
 // Whole rows to whole rows, or whole columns to whole columns, from the rows or columns

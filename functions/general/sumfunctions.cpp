@@ -91,6 +91,7 @@ template <Fold F> void FoldArguments(CEvalContext& ctx) {
     Total total;
     if (F == Fold::kProduct) total.value = 1;
     FormulaError error = 0;
+    WrittenTexts written;
     for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
         FormulaToken& slot = Argument(ctx, i);
         if (slot.type & kAreaOrArray) {
@@ -98,12 +99,14 @@ template <Fold F> void FoldArguments(CEvalContext& ctx) {
             continue;
         }
         ReadArgumentValues(ctx, i, [&](const ListValue& v) {
+            if (written.Held(v)) return;
             if (v.fate == ValueFate::Error)
                 error = MergeError(error, v.error);
             else
                 Accumulate(F, v.number, total, error);
         });
     }
+    if (written.Refused() && !error) error = kErrValue;
     const double result = F == Fold::kProduct ? total.Product() : total.Sum();
     // A total out of range where an error stopped it still merges #NUM!.
     if (!IsAcceptableResult(result)) error = MergeError(error, kErrNum);
@@ -175,13 +178,13 @@ void SumProduct(CEvalContext& ctx) {
 }
 
 // Over the pairs of two areas of one shape: a pair with a value that is no number on
-// either side adds nothing; areas of two shapes are #VALUE!.
+// either side adds nothing; areas of two shapes, or no pair of numbers at all, are #VALUE!.
 template <double (*Term)(double, double)> void SumOfPairs(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 2, 2)) return;
     std::vector<double> xs, ys;
     bool sameShape = true;
     FormulaError error = ReadPairs(ctx, 0, 1, xs, ys, sameShape);
-    if (!error && !sameShape) error = kErrValue;
+    if (!error && (!sameShape || xs.empty())) error = kErrValue;
     double total = 0;
     for (std::size_t k = 0; !error && k < xs.size(); ++k) {
         total += Term(xs[k], ys[k]);

@@ -1,9 +1,11 @@
 // PEARSON, RSQ and STEYX over paired cells, and the least-squares lines INTERCEPT, SLOPE,
 // LINEST and TREND over positions.
+#include "formula/literals.h"
 #include "functions/numeric/correlation.h"
 #include "functions/numeric/linefit.h"
 #include "functions/numeric/statargs.h"
 #include "functions/numeric/statbuiltins.h"
+#include "platform/core/number.h"
 
 #include <algorithm>
 #include <vector>
@@ -136,6 +138,12 @@ void InterceptOrSlope(CEvalContext& ctx, bool slope) {
         ReturnError(ctx, error);
         return;
     }
+    // Points all of one x (or none) lie on no line of finite slope.
+    const double* x = points.x.data.get();
+    if (points.rows == 0 || std::all_of(x, x + points.rows, [&](double v) { return v == x[0]; })) {
+        ReturnError(ctx, kErrDivZero);
+        return;
+    }
     LineFit fit = Fit(points, true);
     ReturnNumber(ctx, slope ? fit.slope : fit.intercept, fit.error);
 }
@@ -146,7 +154,8 @@ FormulaError CopyPositions(const Matrix& from, Matrix& to) {
     return 0;
 }
 
-// TREND's new x: a range or array position by position, or one value typed or named.
+// TREND's new x: a range or array position by position, each a number, or one value typed
+// or named.
 FormulaError ReadNewX(CEvalContext& ctx, FormulaToken& slot, Matrix& newX) {
     if (!(slot.type & kAreaOrArray)) {
         double x = 0;
@@ -157,12 +166,28 @@ FormulaError ReadNewX(CEvalContext& ctx, FormulaToken& slot, Matrix& newX) {
     }
     AreaWalk area(ctx);
     FormulaError error = area.Take(slot);
-    return error ? error : ReadAreaPositions(ctx, area, newX);
+    return error ? error : ReadWholeArea(ctx, area, newX);
 }
 
-FormulaError ReadConstant(CEvalContext& ctx, uint16_t index, int32_t& constant) {
-    constant = 1;
-    return GetIntArg(ctx, Argument(ctx, index), constant, 0, 1);
+// The constant flag: any number but 0 is true, as is the text "TRUE" (in any case) and not
+// "FALSE"; a text of a number is that number; omitted, true.
+FormulaError ReadConstant(CEvalContext& ctx, uint16_t index, bool& constant) {
+    FormulaToken& slot = Argument(ctx, index);
+    ResolveReferenceValue(ctx, slot);
+    if (slot.type == kTokenText && !slot.error) {
+        const std::string_view text = ctx.stringPool.PopTempString();
+        slot.type = kTokenEmpty;
+        double truth = 0;
+        std::size_t end = 0;
+        const bool read = (ScanBooleanLiteral(text, truth, end) && end == text.size()) ||
+                          ParseNumber(text, truth);
+        constant = truth != 0;
+        return read ? 0 : kErrValue;
+    }
+    double flag = 1;
+    FormulaError error = GetNumberArg(ctx, slot, flag);
+    constant = flag != 0;
+    return error;
 }
 
 } // namespace
@@ -185,7 +210,7 @@ void SlopeBuiltin(CEvalContext& ctx) {
 
 void LinestBuiltin(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 3, 3)) return;
-    int32_t constant = 1;
+    bool constant = true;
     FormulaError error = ReadConstant(ctx, 2, constant);
     LinePoints points;
     error = JoinError(error, ReadLinePoints(ctx, points, true));
@@ -193,7 +218,7 @@ void LinestBuiltin(CEvalContext& ctx) {
         ReturnError(ctx, error);
         return;
     }
-    LineFit fit = Fit(points, constant != 0);
+    LineFit fit = Fit(points, constant);
     if (fit.error) {
         ReturnError(ctx, fit.error);
         return;
@@ -205,7 +230,7 @@ void LinestBuiltin(CEvalContext& ctx) {
 void TrendBuiltin(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 4, 4)) return;
     GuardStatMemory(ctx, [&] {
-        int32_t constant = 1;
+        bool constant = true;
         FormulaError error = ReadConstant(ctx, 3, constant);
         Matrix newX;
         bool newOmitted = Omitted(Argument(ctx, 2));
@@ -214,7 +239,7 @@ void TrendBuiltin(CEvalContext& ctx) {
         error = JoinError(error, ReadLinePoints(ctx, points, true));
         // Without new x the line is read at the known x.
         if (!error && newOmitted) error = CopyPositions(points.x, newX);
-        LineFit fit = error ? LineFit{} : Fit(points, constant != 0);
+        LineFit fit = error ? LineFit{} : Fit(points, constant);
         error = JoinError(error, fit.error);
         if (error) {
             ReturnError(ctx, error);

@@ -89,9 +89,18 @@ void DevSqBuiltin(CEvalContext& ctx) {
 void CountBuiltin(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
     double count = 0;
-    GatherValueList(ctx, [&](const ListValue& v) {
-        if (v.type == kTokenNumber && !v.error && !IsLostRange(v)) ++count;
-    });
+    for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
+        FormulaToken& slot = Argument(ctx, i);
+        // A text written in the formula counts when it reads as a number.
+        if (slot.type == kTokenText && !slot.error) {
+            double x = 0;
+            if (!GetListNumber(ctx, slot, x)) ++count;
+            continue;
+        }
+        ReadArgumentValues(ctx, i, [&](const ListValue& v) {
+            if (v.type == kTokenNumber && !v.error) ++count;
+        });
+    }
     ReturnNumber(ctx, count);
 }
 

@@ -171,7 +171,8 @@ StatResult StandardMoment(const double* values, uint32_t count, int power) {
 
 void ReciprocalSums::Add(double x) {
     if (error) return;
-    if (x == 0) {
+    // A harmonic mean is of positive values only.
+    if (x <= 0) {
         error = kErrNum;
         return;
     }
@@ -179,12 +180,10 @@ void ReciprocalSums::Add(double x) {
     ++n;
 }
 
-// Reciprocals that cancel exactly leave nothing to divide by.
 StatResult HarmonicMean(const ReciprocalSums& sums) {
     if (sums.error) return StatError(sums.error);
     if (sums.n == 0) return StatError(kErrNA);
     const long double total = sums.sum + sums.compensation;
-    if (total == 0) return StatError(kErrDivZero);
     return Finite(double(sums.n / total));
 }
 

@@ -69,9 +69,9 @@ struct ProductSums {
 };
 StatResult GeometricMean(const ProductSums& sums);
 
-// HARMEAN: running sum of reciprocals of values other than 0, in extended range (the
-// reciprocal of a value near the largest double is below the normal range) and compensated,
-// so that large reciprocals that cancel leave the others' sum.
+// HARMEAN: running sum of reciprocals of positive values (0 or a negative one is #NUM!), in
+// extended range (the reciprocal of a value near the largest double is below the normal
+// range) and compensated.
 struct ReciprocalSums {
     uint32_t n = 0;
     long double sum = 0;

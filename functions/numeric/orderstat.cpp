@@ -2,7 +2,6 @@
 
 #include "formula/approxnumber.h"
 #include "formula/formulanumber.h"
-#include "platform/core/number.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -91,34 +90,35 @@ double QuartileFraction(int32_t quartile) {
 StatResult PercentRank(const std::vector<DataItem>& sorted, double x, int32_t significance) {
     std::size_t n = sorted.size();
     if (n == 0) return StatError(kErrNum);
+    // A value outside the data has no rank among it, below the smallest as above the largest.
+    if (x < sorted.front().number || x > sorted.back().number) return StatError(kErrValue);
     std::size_t i = 0;
     while (i < n && x > sorted[i].number) ++i;
-    if (i == n) return StatError(kErrValue);
     const DataItem& v = sorted[i];
     double r = 0;
     double last = double(n - 1);
     if (x == v.number)
         r = n == 1 ? 1 : i / last;
-    else if (i > 0)
+    else
         r = (x - sorted[i - 1].number) / (v.number - sorted[i - 1].number) / last + (i - 1) / last;
-    double rounded = 0;
-    ParseNumber(FormatNumberF(r, significance), rounded);
-    return {rounded, v.conversion};
+    return {CutToDecimals(r, significance), v.conversion};
 }
 
-StatResult Rank(const std::vector<DataItem>& sorted, double x, bool ascending) {
-    std::size_t n = sorted.size();
-    if (n == 0) return StatError(kErrNum);
-    for (std::size_t i = 0; i < n; ++i) {
-        const DataItem& v = sorted[i];
-        if (v.number == x) return {double(i + 1), v.conversion};
-        if (ascending ? v.number > x : v.number < x) {
-            if (i == 0) return StatError(kErrValue);
-            double previous = sorted[i - 1].number;
-            return {i + (x - previous) / (v.number - previous), v.conversion};
-        }
-    }
-    return StatError(kErrValue);
+double CutToDecimals(double r, int32_t decimals) {
+    // Past 15 decimals a double holds no more digits of a fraction below 1 to cut.
+    if (decimals > 15) return r;
+    const double scale = std::pow(10.0, decimals);
+    return std::floor(CutReady(r * scale)) / scale;
+}
+
+StatResult Rank(const std::vector<DataItem>& items, double x, bool ascending) {
+    if (items.empty()) return StatError(kErrNum);
+    // One more than the values before x in the order, x among them or not; equal values
+    // (to 15 digits) share a rank.
+    std::size_t before = 0;
+    for (const DataItem& v : items)
+        if (CompareApprox(v.number, x) == (ascending ? -1 : 1)) ++before;
+    return {double(before + 1), 0};
 }
 
 std::size_t TrimCount(double x) {
@@ -129,6 +129,8 @@ std::size_t TrimCount(double x) {
 }
 
 StatResult TrimMean(const std::vector<DataItem>& sorted, double percent) {
+    // Trimming every value leaves no mean, whatever the count.
+    if (percent >= 1) return StatError(kErrNum);
     std::size_t n = sorted.size();
     std::size_t m = TrimCount(n * percent);
     if (m >= n) return StatError(kErrNum);

@@ -57,11 +57,16 @@ StatResult Percentile(const std::vector<DataItem>& sorted, double k);
 // The fraction of quartile 0 to 4.
 double QuartileFraction(int32_t quartile);
 
-// PERCENTRANK over items sorted ascending, rounded to `significance` decimals.
+// PERCENTRANK over items sorted ascending, cut to `significance` decimals; #VALUE! for x
+// outside the data.
 StatResult PercentRank(const std::vector<DataItem>& sorted, double x, int32_t significance);
+// r cut (not rounded) to `decimals` decimals; a product a unit of the last place below a
+// whole number is that number. Left whole past 15 decimals.
+double CutToDecimals(double r, int32_t decimals);
 
-// RANK over items sorted ascending (order 1) or descending (order 0).
-StatResult Rank(const std::vector<DataItem>& sorted, double x, bool ascending);
+// RANK over items in any order: one more than the count of values below x (ascending) or
+// above it (descending).
+StatResult Rank(const std::vector<DataItem>& items, double x, bool ascending);
 
 // TRIMMEAN over items sorted ascending; `percent` in [0, 1].
 StatResult TrimMean(const std::vector<DataItem>& sorted, double percent);

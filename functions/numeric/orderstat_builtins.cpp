@@ -158,7 +158,7 @@ void PercentRankBuiltin(CEvalContext& ctx) {
     RankedFunction(
         ctx, 3, 0, {1, 2},
         [&](uint16_t i, bool&) {
-            if (i == 2) return GetIntArg(ctx, Argument(ctx, 2), significance, 1, 14);
+            if (i == 2) return GetIntArg(ctx, Argument(ctx, 2), significance, 1, INT32_MAX);
             return GetListNumber(ctx, Argument(ctx, 1), x);
         },
         [&](const std::vector<DataItem>& items) {
@@ -166,18 +166,30 @@ void PercentRankBuiltin(CEvalContext& ctx) {
         });
 }
 
+// RANK's order: a number, or a text typed in the formula that reads as one; a text in the
+// cell it names is #VALUE!.
+FormulaError ReadOrder(CEvalContext& ctx, FormulaToken& slot, double& order) {
+    const bool named = slot.type == kTokenReference;
+    ResolveReferenceValue(ctx, slot);
+    if (named && slot.type == kTokenText && slot.error == 0) {
+        ReleaseOperand(ctx, slot);
+        return kErrValue;
+    }
+    return GetNumberArg(ctx, slot, order);
+}
+
+// Any order but 0 ranks ascending.
 void RankBuiltin(CEvalContext& ctx) {
-    double x = 0;
-    int32_t order = 0;
+    double x = 0, order = 0;
     RankedFunction(
         ctx, 3, 1, {0, 2},
         [&](uint16_t i, bool& ascending) {
             if (i == 0) return GetListNumber(ctx, Argument(ctx, 0), x);
-            FormulaError e = GetIntArg(ctx, Argument(ctx, 2), order, 0, 1);
-            ascending = order == 1;
+            FormulaError e = ReadOrder(ctx, Argument(ctx, 2), order);
+            ascending = order != 0;
             return e;
         },
-        [&](const std::vector<DataItem>& items) { ReturnResult(ctx, Rank(items, x, order == 1)); });
+        [&](const std::vector<DataItem>& items) { ReturnResult(ctx, Rank(items, x, order != 0)); });
 }
 
 void TrimMeanBuiltin(CEvalContext& ctx) {

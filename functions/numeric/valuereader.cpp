@@ -31,7 +31,13 @@ void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTe
             Decided(out, ValueFate::Number, 0, 0);
             return;
         }
-        // A constant converts as any number argument does: a numeric text is its number.
+        // A text written or computed in the formula is no number, whatever it spells.
+        if (value.type == kTokenText && value.error == 0) {
+            ReleaseOperand(ctx, value);
+            Decided(out, ValueFate::Error, 0, kErrValue);
+            out.writtenText = true;
+            return;
+        }
         double x = 0;
         const FormulaError error = GetListNumber(ctx, value, x);
         Decided(out, error ? ValueFate::Error : ValueFate::Number, x, error);
@@ -108,8 +114,10 @@ FormulaError ReadNumbersInOrder(CEvalContext& ctx, uint16_t first, uint16_t last
     } catch (const std::bad_alloc&) {
         memory = true;
     }
+    WrittenTexts written;
     for (uint16_t i = last; i-- > first;) {
         ReadArgumentValues(ctx, i, [&](const ListValue& v) {
+            if (written.Held(v)) return;
             if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
             if (error || memory) return;
             try {
@@ -119,6 +127,7 @@ FormulaError ReadNumbersInOrder(CEvalContext& ctx, uint16_t first, uint16_t last
             }
         });
     }
+    if (written.Refused()) error = kErrValue;
     try {
         for (const std::vector<double>& run : runs)
             numbers.insert(numbers.end(), run.begin(), run.end());

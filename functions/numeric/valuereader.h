@@ -4,9 +4,10 @@
 // a constant written in the formula (or computed there), an element of an array. From a
 // range, a named cell or an array only numbers take part: blanks, texts (those that read
 // as numbers too) and "" results are left out, or count as 0 for the functions that take
-// texts as 0; an error there is the function's result. A constant text that reads as a
-// number is that number. Functions that count or test what the others leave out (COUNTA,
-// COUNTBLANK, COUNTIF, the IS functions) read their cells themselves.
+// texts as 0; an error there is the function's result. A text written in the formula is
+// #VALUE!, even one that reads as a number, where no value holds an error (the A forms take
+// it as 0, COUNT counts one that reads as a number). Functions that count or test what the
+// others leave out (COUNTA, COUNTBLANK, COUNTIF, the IS functions) read their cells themselves.
 
 #include "formula/operands.h"
 
@@ -38,8 +39,22 @@ struct ListValue {
     uint16_t argumentType = 0; // the argument's type before reading (area or array for cells)
     uint16_t type = 0;         // number, or empty for an omitted constant
     ValueFate fate = ValueFate::Number;
-    bool leftOut = false; // fate == LeftOut, kept for the callers that only ask this
+    bool leftOut = false;     // fate == LeftOut, kept for the callers that only ask this
+    bool writtenText = false; // a text written in the formula: its #VALUE! gives way
     bool FromArea() const { return argumentType & kAreaOrArray; }
+};
+
+// A text written in a value list is #VALUE! only where no value holds an error of its own:
+// the list's own errors are what the user must see first.
+struct WrittenTexts {
+    bool written = false, errors = false;
+    // True for a written text's value, which is held back; notes any other error.
+    bool Held(const ListValue& v) {
+        if (v.writtenText) return written = true;
+        if (v.fate == ValueFate::Error) errors = true;
+        return false;
+    }
+    bool Refused() const { return written && !errors; }
 };
 
 // Decides one value: a walked cell's operand (shape Range or Array) or the argument slot
@@ -51,12 +66,6 @@ void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTe
 // "TRUE" or "FALSE" (any case) is that truth value, a text that reads as a number is that
 // number; "" and other texts are #NUM!, an empty cell or argument false.
 FormulaError ReadTruthArgument(CEvalContext& ctx, FormulaToken& slot, bool& truth);
-
-// A removed reference (#REF!) or an intersection of no cells (#NULL!) given as an argument:
-// an error where a range was meant.
-inline bool IsLostRange(const ListValue& v) {
-    return !v.FromArea() && (v.error == kErrRef || v.error == kErrNull);
-}
 
 // A range or array argument being walked, with the worksheet whose formula cells report
 // themselves when read before they were calculated.
@@ -121,10 +130,24 @@ void ReadArgumentValues(CEvalContext& ctx, uint16_t i, Visit&& visit,
     if (value.fate != ValueFate::LeftOut) visit(value);
 }
 
-// Visits the values of every argument, the last argument first.
+// Visits the values of every argument, the last argument first; a written text's #VALUE!
+// last, where no other error came.
 template <class Visit>
 void GatherValueList(CEvalContext& ctx, Visit&& visit, RangeTexts texts = RangeTexts::LeftOut) {
-    for (uint16_t i = ArgumentCount(ctx); i-- > 0;) ReadArgumentValues(ctx, i, visit, texts);
+    WrittenTexts written;
+    for (uint16_t i = ArgumentCount(ctx); i-- > 0;)
+        ReadArgumentValues(
+            ctx, i,
+            [&](const ListValue& v) {
+                if (!written.Held(v)) visit(v);
+            },
+            texts);
+    if (!written.Refused()) return;
+    ListValue refused;
+    refused.fate = ValueFate::Error;
+    refused.error = kErrValue;
+    refused.argumentType = kTokenText;
+    visit(refused);
 }
 
 // The numbers of arguments first to last - 1 in argument order (an omitted one as 0),

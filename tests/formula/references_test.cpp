@@ -23,6 +23,8 @@ TEST(EvaluateFormulaText, RangesIntersectionsAndArrays) {
     EXPECT_EQ(book.Eval("=A2:B1"), "{1, 2; 3, \"x\"}");
     EXPECT_EQ(book.Eval("=B1:A2"), "{1, 2; 3, \"x\"}");
     EXPECT_EQ(book.Eval("=B3:B2"), "{\"x\"; 6}");
+    EXPECT_EQ(book.Eval("=B3:B1"), "{2; \"x\"; 6}");
+    EXPECT_EQ(book.Eval("=$B$3:A1"), "{1, 2; 3, \"x\"; 5, 6}");
     EXPECT_EQ(book.Eval("=B2"), "x");
     EXPECT_EQ(book.Eval("=A1:B2 _ B2:C3"), "x");
     EXPECT_EQ(book.Eval("=A1:A2 _ B1:B2"), "#NULL!");
@@ -38,6 +40,8 @@ TEST(EvaluateFormulaText, RangesIntersectionsAndArrays) {
     EXPECT_EQ(book.Eval("=A1:B2 _ 2"), "#NULL!");
     EXPECT_EQ(book.Eval("={1,2} _ A1:B2"), "#NULL!");
     EXPECT_EQ(book.Eval("=B2:A1 _ B3:B2"), "x");
+    EXPECT_EQ(book.Eval("=B2:A1 _ A1:B2"), "{1, 2; 3, \"x\"}");
+    EXPECT_EQ(book.Eval("=A2:B1 _ B1:B2"), "{2; \"x\"}");
     EXPECT_EQ(book.Eval("=\"a\" _ A1:B2&\"b\""), "#NULL!");
     EXPECT_EQ(book.Eval("=A1:A3+B1:B3"), "{3; #NUM!; 11}");
     EXPECT_EQ(book.Eval("=-A1:A2"), "{-1; -3}");

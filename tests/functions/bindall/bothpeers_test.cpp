@@ -211,11 +211,6 @@ void WriteOpenFaults(const std::map<std::string, OpenFault>& faults) {
         out << fault.function << '\t' << formula << '\t' << fault.stored << '\n';
 }
 
-bool IsRandom(const std::string& formula) {
-    return formula.find("RAND(") != std::string::npos ||
-           formula.find("RANDBETWEEN(") != std::string::npos;
-}
-
 struct Counts {
     int cases = 0, judged = 0, bothAgree = 0, oursEqual = 0, parted = 0, oursOne = 0;
     int reference = 0, failures = 0;
@@ -326,8 +321,9 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
         }
     Print(n, int(now.size()), stale);
     if (write) WriteOpenFaults(now);
-    // Both peers answer the great majority of the cases.
-    EXPECT_GE(n.judged, 25000);
+    // Both peers answer the great majority of the cases (the random matrices, which neither
+    // has, are judged by their draws).
+    EXPECT_GE(n.judged, 24900);
 }
 
 // The rules the comparison judges by, each way.
@@ -340,6 +336,9 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
     EXPECT_FALSE(SecondAnswers({'e', 0, "#NAME?"}, {'n', 1, ""}));
     EXPECT_TRUE(SecondAnswers({'e', 0, "#NAME?"}, {'e', 0, "#NAME?"}));
     EXPECT_FALSE(SecondAnswers({'-', 0, ""}, {'n', 1, ""}));
+    EXPECT_TRUE(IsRandom("=MTXRAND2(2,,,1,3,2)"));
+    EXPECT_TRUE(IsRandom("=1+RAND()"));
+    EXPECT_FALSE(IsRandom("=MTXT(A1:B2)"));
     PeerCase c;
     c.formula = "=DEC2BIN(7,)";
     EXPECT_EQ(KeptByDesign(c, {'t', 0, "0000000111"}, {'t', 0, "111"}, ""),

@@ -126,7 +126,7 @@ TEST(EverydayFormulas, StatisticsLeaveRangeTextsOut) {
         {"=HARMEAN(C1:C4)", "1.71428571428571"},
         {"=LARGE(B1:B4,2)", "5"},
         {"=MEDIAN(B1:B4)", "6"},
-        {"=AVERAGE(\"n/a\",1)", "#NUM!"},
+        {"=AVERAGE(\"n/a\",1)", "#VALUE!"},
         {"=AVERAGEA(B1:B4)", "3"},
         {"=AVERAGEA(C1:C4)", "1.75"},
         {"=STDEVA(C1:C4)", "1.70782512765993"},
@@ -223,8 +223,9 @@ TEST(EverydayFormulas, FailuresAreErrors) {
         {"=ISNONTEXT(1/0)", "1"},     {"=ISLOGICAL(1/0)", "0"},
         {"=ISNUMBER(\"3\")", "0"},    {"=ISNUMBER(C2)", "1"},
         {"=ISNUMBER(D1)", "0"},       {"=ISNUMBER(\"\")", "0"},
-        // RANK's order is 0 or 1; a text of digits sought is its number.
-        {"=RANK(7,B1:B4,2)", "#NUM!"}, {"=RANK(\"7\",B1:B4,1)", "2"},
+        // RANK's order: any but 0 is ascending; a text of digits sought is its number.
+        {"=RANK(7,B1:B4,2)", "2"},    {"=RANK(\"7\",B1:B4,1)", "2"},
+        {"=RANK(7,B1:B4,0)", "1"},    {"=RANK(7,B1:B4,-1)", "2"},
     });
 }
 

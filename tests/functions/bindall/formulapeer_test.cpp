@@ -259,12 +259,6 @@ Lists ReadLists() {
     return lists;
 }
 
-bool IsRandom(const std::string& formula) {
-    return formula.find("RAND(") != std::string::npos ||
-           formula.find("RANDBETWEEN(") != std::string::npos ||
-           formula.find("MTXRAND") != std::string::npos;
-}
-
 // Our answer to each listed difference is the one stored; FORMULA_PEER_STORE=1 stores them anew.
 void CheckStoredAnswers(const std::map<std::string, std::pair<std::string, std::string>>& listed) {
     std::map<std::string, std::string> stored = ReadStoredAnswers();

@@ -166,6 +166,12 @@ bool SameMoment(const std::string& text, double serial) {
     return std::fabs(days - serial) <= 0.5 / 86400;
 }
 
+bool IsRandom(const std::string& formula) {
+    return formula.find("RAND(") != std::string::npos ||
+           formula.find("RANDBETWEEN(") != std::string::npos ||
+           formula.find("MTXRAND") != std::string::npos;
+}
+
 // A cell's value as the grid holds it.
 Answer FromRecord(const uint8_t* r) {
     Answer a;

@@ -40,6 +40,9 @@ bool SameError(const std::string& ours, const std::string& peer);
 bool ParseComplex(std::string text, double& re, double& im);
 bool Agree(const Answer& ours, const Answer& peer, bool complex = false);
 bool SameMoment(const std::string& text, double serial);
+// The formula draws random numbers (RAND, RANDBETWEEN, the random matrices): judged by its
+// draws' distribution, never against a peer's one draw.
+bool IsRandom(const std::string& formula);
 
 Answer FromRecord(const uint8_t* r);
 Answer Evaluate(TestBook& book, const std::string& formula, uint16_t column, uint32_t row);

@@ -88,6 +88,9 @@ Argument ReadArgument(TestBook& book, const std::string& written) {
         a.values.push_back(Blank());
     } else if (ReadPlacedArgument(book, text, a)) {
     } else if (ReadArea(text, area)) {
+        // A range written from its far corner (B12:B1) is the same range.
+        if (area.c2 < area.c1) std::swap(area.c1, area.c2);
+        if (area.r2 < area.r1) std::swap(area.r1, area.r2);
         a.rows = std::size_t(std::abs(area.r2 - area.r1) + 1);
         a.columns = std::size_t(std::abs(area.c2 - area.c1) + 1);
         ReadCells(book, area, a.values);

@@ -114,34 +114,36 @@ Answer Percentile(const std::vector<Item>& v, double k) {
     return Num(lo + (hi - lo) * (k - tl) / (i / last - tl), std::max(v[i - 1].error, v[i].error));
 }
 
-Answer PercentRank(const std::vector<Item>& v, double x, int decimals) {
+// Cut, not rounded, to its decimals; a value outside the data has no rank.
+Answer PercentRank(const std::vector<Item>& v, double x, double decimals) {
     const std::size_t n = v.size();
     if (n == 0) return Error(5);
+    if (x < v.front().number || x > v.back().number) return Error(7);
     std::size_t i = 0;
     while (i < n && x > v[i].number) ++i;
-    if (i == n) return Error(7);
     const double last = double(n - 1);
     double r = 0;
     if (x == v[i].number)
         r = n == 1 ? 1 : i / last;
     else if (i > 0)
         r = (x - v[i - 1].number) / (v[i].number - v[i - 1].number) / last + (i - 1) / last;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, r);
-    return Num(std::atof(text), v[i].error);
+    if (decimals > 15) return Num(r, v[i].error);
+    const double scale = std::pow(10.0, decimals);
+    // A product a unit of the last place below a whole number is that number.
+    return Num(std::floor(r * scale * (1 + 0x1p-50)) / scale, v[i].error);
 }
 
+// One more than the values before x in the order, x among them or not; values equal to
+// 15 digits are one value.
 Answer Rank(const std::vector<Item>& v, double x, bool ascending) {
     if (v.empty()) return Error(5);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i].number == x) return Num(double(i + 1), v[i].error);
-        if (ascending ? v[i].number > x : v[i].number < x) {
-            if (i == 0) return Error(7);
-            const double before = v[i - 1].number;
-            return Num(i + (x - before) / (v[i].number - before), v[i].error);
-        }
+    double before = 0;
+    for (const Item& item : v) {
+        const bool equal =
+            std::fabs(item.number - x) < 0x1p-48 * std::min(std::fabs(item.number), std::fabs(x));
+        if (!equal && (ascending ? item.number < x : item.number > x)) ++before;
     }
-    return Error(7);
+    return Num(before + 1);
 }
 
 // The even count at or below n x percent is dropped, half from each end.
@@ -195,10 +197,16 @@ std::string RankedData(const ModelCase& m) {
         Whole(p[1], 0, 4, worst);
     } else if (m.name == "PERCENTRANK") {
         if (!thirdGiven) p[2] = 3;
-        Whole(p[2], 1, 14, worst);
+        Whole(p[2], 1, INT_MAX, worst);
     } else if (rank) {
-        Whole(p[2], 0, 1, worst);
-        ascending = thirdGiven && p[2] == 1;
+        // Any order but 0 is ascending; a text in the cell named for it is #VALUE!.
+        if (thirdGiven) {
+            const Argument& order = m.args[2];
+            const bool named = IsReference(order.text) && order.text.find(':') == std::string::npos;
+            if (named && !order.values.empty() && order.values.front().kind == 't')
+                worst = std::max(worst, 7);
+        }
+        ascending = thirdGiven && p[2] != 0;
     } else {
         return Expect(false, m, "a ranked function");
     }
@@ -213,7 +221,7 @@ std::string RankedData(const ModelCase& m) {
     else if (m.name == "QUARTILE")
         want = Percentile(items, p[1] * 0.25);
     else if (m.name == "PERCENTRANK")
-        want = PercentRank(items, p[1], int(p[2]));
+        want = PercentRank(items, p[1], p[2]);
     else if (rank)
         want = Rank(items, p[0], ascending);
     else

@@ -96,6 +96,13 @@ std::string NumericTextRead(TestBook& book, const ModelCase& m) {
                   "the call on the texts' numbers");
 }
 
+// The corners of an area in order: a range written from its far corner is the same range.
+Area Ordered(Area a) {
+    if (a.c2 < a.c1) std::swap(a.c1, a.c2);
+    if (a.r2 < a.r1) std::swap(a.r1, a.r2);
+    return a;
+}
+
 // The error a range written as an argument or operand gives: an intersection that is empty
 // #NULL!; 0 for a sound one.
 int RangeFault(const std::string& written) {
@@ -107,6 +114,8 @@ int RangeFault(const std::string& written) {
     const std::size_t cut = text.find('_');
     if (cut == std::string::npos) return 0;
     if (!ReadArea(text.substr(0, cut), a) || !ReadArea(text.substr(cut + 1), b)) return 0;
+    a = Ordered(a);
+    b = Ordered(b);
     const bool meet = std::max(a.c1, b.c1) <= std::min(a.c2, b.c2) &&
                       std::max(a.r1, b.r1) <= std::min(a.r2, b.r2);
     return meet ? 0 : 3;

@@ -13,8 +13,8 @@ namespace {
 
 // A sample as the tests walk it: the stored cells of an area or the elements of an array,
 // numbers and numeric texts taken, other texts passed over, the cells' errors joined in
-// `values`. Returns the argument's own error: an empty intersection
-// #NULL!, a value that is no area its error or #VALUE!.
+// `values`. Returns the argument's own error: an empty intersection #NULL!, a value that is
+// no area its error or #VALUE!.
 int WalkSample(const Argument& a, std::vector<double>& out, int& values) {
     if (a.text.empty()) return 0;
     const bool array = a.text.front() == '{';

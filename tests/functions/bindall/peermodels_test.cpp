@@ -54,13 +54,12 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         // An empty intersection #NULL!, the area measures #VALUE!.
         {"error rule", "=SUM(C5:A3_G1:G12)", Err("#NULL!"), Err("#REF!")},
         {"error rule", "=D4:F8_B2", Err("#NULL!"), Err("#REF!")},
-        {"error rule", "=ROWS(A1:A2_C1:C2)", Err("#VALUE!"), Err("#NULL!")},
         {"error rule", "=ROWS(A1:A12_C1:C12)", Err("#VALUE!"), Err("#NULL!")},
-        {"error rule", "=ROW(A1:A2_C1:C2)", Err("#NULL!"), Err("#VALUE!")},
-        {"error rule", "=SUMPRODUCT(D1:D12,A1:A2_C1:C2)", Err("#NULL!"), Err("#VALUE!")},
-        {"error rule", "=SUMPRODUCT(D1:D12,A1:G2,A1:A2_C1:C2)", Err("#VALUE!"), Err("#NULL!")},
-        {"error rule", "=COLUMN((A1:A2_C1:C2)/0.5)+-3", Err("#NULL!"), Err("#VALUE!")},
-        {"error rule", "=COUNT(A1:A2_C1:C2,A2)", Num(1), Num(2)},
+        {"error rule", "=ROWS(C12:C1_A1:A12)", Err("#VALUE!"), Err("#NULL!")},
+        {"error rule", "=ROW(A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=SUMPRODUCT(D1:D12,A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=COLUMN(B1:B12_C1:C2/0.5)+-3", Err("#NULL!"), Err("#VALUE!")},
+        {"error rule", "=COUNTA(B1:B12_C1:C12,A2,B3)", Num(2), Num(3)},
         {"error rule", "=AVERAGE(A12:A1_B2)", Err("#N/A!"), Err("#NULL!")},
         // The walk over every cell; types, columns and flags out of bounds #NUM!.
         {"lookup search", "=MATCH(2.5,{3,2,1},1)", Num(2), Num(3)},
@@ -81,8 +80,8 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         // A text that is no number in a paired array #NUM!, the largest error code winning.
         {"paired arrays", "=SUMX2MY2(A1:A12,B1:B12)", Err("#DIV/0!"), Err("#NUM!")},
         {"paired arrays", "=SUMXMY2({1,2},B5:B6)", Err("#VALUE!"), Err("#NUM!")},
-        {"paired arrays", "=SUMX2PY2(A2,B2)", Num(0), Num(2.5)},
-        // B5 is #DIV/0!, B10 the empty text: SERIESSUM stops at its first faulty
+        {"paired arrays", "=SUMX2PY2(A2,B2)", Err("#VALUE!"), Num(0)},
+        // B5 is #DIV/0!, B10 the empty text (0): SERIESSUM stops at its first faulty
         // coefficient.
         {"paired arrays", "=SUMX2MY2(B5:B10,A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
         {"paired arrays", "=SUMX2MY2(B5:B5,{\"a\"})", Err("#DIV/0!"), Err("#NUM!")},
@@ -236,7 +235,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"range results", "=OFFSET(Other!A1:A3,1,0)", Num(2.5), Num(1.5)},
         {"range results", "=OFFSET(Other!A2:A5,100,Other!A2,Other!C2,)", Num(0), Err("#VALUE!")},
         // A place that names nothing is its #NAME?, to AVERAGE and AVEDEV too.
-        {"list reading", "=AVEDEV(\"7\",Nowhere!A1:A3,Nowhere!A1)", Err("#NAME?"), Num(0)},
+        {"list reading", "=AVEDEV(7,Nowhere!A1:A3,Nowhere!A1)", Err("#NAME?"), Num(0)},
         {"list reading", "=AVERAGE(Nowhere!A1,4,Other!A2)", Err("#NAME?"), Num(3.25)},
         {"list reading", "=DEVSQ(Nowhere!A1,4)", Err("#NAME?"), Num(0)},
         // A flag that fails beside the other arguments' errors; an empty one as its default.

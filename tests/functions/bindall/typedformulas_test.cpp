@@ -150,6 +150,8 @@ TEST(TypedFormulas, RemovedReferencesAndEmptyIntersectionsStayErrors) {
         {cells, "=MAX(A1:B2_G1:G12)", "#NULL!"},
         {cells, "=COUNT(C5:A3_B1:B12)", "1"},
         {cells, "=MIN(C5:A3_B1:B12)", "5"},
+        {cells, "=COUNT(C5:C3_B1:B12)", "0"},
+        {cells, "=MIN(C5:C3_B1:B12)", "#NULL!"},
         {cells, "=COUNT(1,#NULL!,A1:B3)", "5"},
         {cells, "=MAX(1/0,2)", "#DIV/0!"},
         {cells, "=SUM({1,2}_A1:A3)", "#NULL!"},

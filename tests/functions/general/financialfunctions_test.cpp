@@ -151,7 +151,10 @@ TEST(CashFlowFunctions, PresentValuesAndReturns) {
         {"=NPV(0.1,{-100,230,-132})", "0", 0},
         {"=NPV(0.1,-100,230,-132,1)", "0.68301345536507"},
         {"=NPV({0.1,0},-10000,3000,4200,6800)", "{1188.44341233522, 4000}"},
-        {"=NPV(10%,-10000,\"x\")", "#NUM!"},
+        // A text written among the flows is no flow; a flow's own error comes first.
+        {"=NPV(10%,-10000,\"x\")", "#VALUE!"},
+        {"=NPV(10%,-10000,\"5\")", "#VALUE!"},
+        {"=NPV(10%,-10000,\"5\",NA())", "#N/A!"},
         {"=NPV(10%,-10000,B1:B2)", "#DIV/0!"},
         {"=NPV(10%,-10000,B2:B2,B1)", "#DIV/0!"},
         // A negative rate discounts into growth; -1 divides by 0; below -1 the discount
@@ -211,6 +214,7 @@ TEST(CashFlowFunctions, PresentValuesAndReturns) {
         {"=MIRR(-120000,12%)", "#VALUE!"},
         // A range typed from its far corner is the range between them.
         {"=MIRR(A12:A1,12%)", "0.151471336646763"},
+        {"=MIRR(A1:A12,12%)", "0.151471336646763"},
         {"=MIRR(NA(),12%)", "#N/A!"},
         {"=MIRR({-120000,39000,\"a\"},12%)", "-0.675"},
         {"=MIRR({-120000,39000,30000,21000,37000,46000},0)", "0.0759026356628079"},

@@ -157,9 +157,11 @@ TEST(LogicalFunctions, TruthPrecedenceAndChoice) {
         {"=AND(2147483647)", "1"},
         {"=AND(2147483647.4)", "1"},
         {"=AND(2147483648)", "1"},
-        {"=AND(1,\"10\")", "1"},
-        {"=AND(1,\" 0 \")", "0"},
-        {"=AND(1,\"x\")", "#NUM!"},
+        // A text written in the formula is no truth, whatever it spells.
+        {"=AND(1,\"10\")", "#VALUE!"},
+        {"=AND(1,\" 0 \")", "#VALUE!"},
+        {"=AND(1,\"x\")", "#VALUE!"},
+        {"=OR(0,\"1\")", "#VALUE!"},
         {"=AND(A1:A3)", "0"},
         {"=OR(A1:A3)", "1"},
         {"=AND(A1:A2)", "0"},
@@ -170,9 +172,10 @@ TEST(LogicalFunctions, TruthPrecedenceAndChoice) {
         {"=AND(,1)", "0"},
         {"=AND({1,1;1,0})", "0"},
         {"=OR({0,0},0,{1})", "1"},
-        // The larger code wins whatever the order.
-        {"=AND(1/0,\"x\")", "#NUM!"},
-        {"=AND(\"x\",1/0)", "#NUM!"},
+        // A written text's #VALUE! gives way to another argument's error, whatever the order.
+        {"=AND(1/0,\"x\")", "#DIV/0!"},
+        {"=AND(\"x\",1/0)", "#DIV/0!"},
+        {"=OR(\"x\",NA())", "#N/A!"},
         {"=OR(1,NA())", "#N/A!"},
         {"=AND()", "#SYNTAX!"},
         {"=NOT(\"0\")", "1"},

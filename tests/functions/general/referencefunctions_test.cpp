@@ -146,6 +146,7 @@ TEST(ReferenceFunctions, PositionsCountsAndChoices) {
         {"=ROWS(1/0,A1:B2)", "#DIV/0!"},
         {"=COLUMNS(A2:A1,B1:B2)", "1"},   // a range typed from its far corner
         {"=ROWS(B2:B1_A1,A1)", "#NULL!"}, // an empty intersection
+        {"=ROWS(B2:A1_A1,A1)", "1"},      // an intersection of the corner
         {"=COLUMNS(1/0,A2:A1)", "#DIV/0!"},
     });
     EXPECT_EQ(book.Eval("=COLUMN()*100+ROW()", "C7"), "307");

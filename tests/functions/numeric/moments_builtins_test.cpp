@@ -41,9 +41,9 @@ TEST_F(Moments, VarianceFamilyKeepsTheHighestError) {
     RunRows(h, {
                    {"VAR(A1:A3, 5)", "#DIV/0!"},
                    {"VAR(A1, 5)", "#DIV/0!"},
-                   {"VAR(1, \"abc\")", "#NUM!"},
-                   {"VAR(1, \"abc\", 1/0)", "#NUM!"},
-                   {"VAR(1, 3, \"\")", "#NUM!"},
+                   {"VAR(1, \"abc\")", "#VALUE!"},
+                   {"VAR(1, \"abc\", 1/0)", "#DIV/0!"},
+                   {"VAR(1, 3, \"\")", "#VALUE!"},
                    {"VARA(\" \", 1, 3)", "2.33333333333333"},
                    {"STDEV(E1, 1, 3)", "1.4142135623731"},
                    {"VAR(E1:E2, 1)", "0.5"},
@@ -98,12 +98,15 @@ TEST_F(Moments, SkewKurtAndMeans) {
                    {"GEOMEAN(2, -1)", "#NUM!"},
                    {"GEOMEAN(A1:A3)", "#N/A!"},
                    {"HARMEAN(4, 5, 8, 7, 11, 4, 3)", "5.02837596206173"},
+                   // A harmonic mean is of positive values only.
                    {"HARMEAN(2, 0)", "#NUM!"},
-                   {"HARMEAN(-2, 4)", "-8"},
-                   {"HARMEAN(2, -2)", "#DIV/0!"},
-                   // Reciprocals that cancel leave the others' sum, not #DIV/0!.
-                   {"HARMEAN(1E-300, 2, -1E-300, 2)", "4"},
-                   {"HARMEAN(1E-300, -1E-300, 2, -2)", "#DIV/0!"},
+                   {"HARMEAN(-2, 4)", "#NUM!"},
+                   {"HARMEAN(2, -2)", "#NUM!"},
+                   {"HARMEAN(1E-300, 2, -1E-300, 2)", "#NUM!"},
+                   {"HARMEAN(2, -1E-300)", "#NUM!"},
+                   {"HARMEAN(2, 1E-300)", "2E-300"},
+                   {"HARMEAN(2.2250738585072014E-308, 2.2250738585072014E-308)",
+                    "2.2250738585072E-308"},
                    {"HARMEAN(A1:A3)", "#N/A!"},
                    // Reciprocals below the normal range still add up.
                    {"HARMEAN(1E308, 1E308)", "1E308"},

@@ -29,7 +29,7 @@ TEST_F(OrderStatistics, ExtremesLeaveOutTextsAndTakeErrors) {
                    {"MIN(4, 5, 8, 7, 11, 4, 3)", "3"},
                    {"MAXA(-5, -3)", "-3"},
                    {"MINA(5, 3)", "3"},
-                   {"MAX(\"abc\", 2)", "#NUM!"},
+                   {"MAX(\"abc\", 2)", "#VALUE!"},
                    {"MAX(1/0)", "#DIV/0!"},
                    {"MAX(A1:A3)", "0"},
                    {"MIN(A1, 5)", "5"},
@@ -38,10 +38,10 @@ TEST_F(OrderStatistics, ExtremesLeaveOutTextsAndTakeErrors) {
                    {"MIN(C1:C4)", "#DIV/0!"},
                    {"MAX(C1:C2, C4)", "2"},
                    {"MAX(1e-310)", "#NUM!"},
-                   {"MIN(\"\", 0.3, \" 2 \")", "#NUM!"},
-                   {"MIN(0.3, \" 2 \")", "0.3"},
+                   {"MIN(\"\", 0.3, \" 2 \")", "#VALUE!"},
+                   {"MIN(0.3, \" 2 \")", "#VALUE!"},
                    {"MINA(\"\", 0.3)", "0"},
-                   {"MAX(\"\", -0.3)", "#NUM!"},
+                   {"MAX(\"\", -0.3)", "#VALUE!"},
                    {"MAXA(\"\", -0.3)", "0"},
                    {"MIN(D1:D3)", "3"},
                    {"MIN(D1, 4)", "4"},
@@ -112,21 +112,40 @@ TEST_F(OrderStatistics, PercentilesInterpolateBetweenPositions) {
     EXPECT_TRUE(IsArray(h.Call("QUARTILE({10, 20, 30, 40}, {1; 2; 3})"), 3, {17.5, 25.0, 32.5}));
 }
 
-TEST_F(OrderStatistics, PercentRankRoundsToItsSignificance) {
+// The rank is cut, not rounded, to its decimals; a value outside the data has none.
+TEST_F(OrderStatistics, PercentRankCutsToItsSignificance) {
     RunRows(h, {
                    {"PERCENTRANK(" ONE_TO_TEN ", 4,)", "0.333"},
-                   {"PERCENTRANK(" ONE_TO_TEN ", 4.5,)", "0.389"},
-                   {"PERCENTRANK(" ONE_TO_TEN ", 4.5, 2)", "0.39"},
-                   {"PERCENTRANK(" ONE_TO_TEN ", 0,)", "0"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 4.5,)", "0.388"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 4.5, 2)", "0.38"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 2.675,)", "0.186"},
+                   // A decimal a unit of the last place below its value is cut as that value.
+                   {"PERCENTRANK({1, 2, 3}, 1.2, 1)", "0.1"},
+                   {"PERCENTRANK({1, 2, 3}, 1.14, 2)", "0.07"},
+                   // The ends of the data are the last values with a rank.
+                   {"PERCENTRANK(" ONE_TO_TEN ", 1,)", "0"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 0.999,)", "#VALUE!"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 0,)", "#VALUE!"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 10,)", "1"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 10.001,)", "#VALUE!"},
                    {"PERCENTRANK(" ONE_TO_TEN ", 11,)", "#VALUE!"},
-                   {"PERCENTRANK(" ONE_TO_TEN ", 4, 15)", "#NUM!"},
+                   // Significance from 1 up; past 15 decimals the rank is whole.
+                   {"PERCENTRANK(" ONE_TO_TEN ", 4, 0.5)", "0.3"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 4, 0.49)", "#NUM!"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 4, 15)", "0.333333333333333"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 7, 20)", "0.666666666666667"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 7, 15)", "0.666666666666666"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 4, 2147483647)", "0.333333333333333"},
+                   {"PERCENTRANK(" ONE_TO_TEN ", 4, 2147483648)", "#NUM!"},
                    {"PERCENTRANK({7}, 7,)", "1"},
                    {"PERCENTRANK({1, 2, 2, 3}, 2,)", "0.333"},
                    {"PERCENTRANK(" ONE_TO_TEN ", 4)", "#SYNTAX!"},
                });
 }
 
-TEST_F(OrderStatistics, RankInterpolatesBetweenNeighbours) {
+// The rank is one more than the count of values before x in the order, whether x is among
+// them or not; any order but 0 is ascending.
+TEST_F(OrderStatistics, RankCountsTheValuesBefore) {
     RunRows(h,
             {
                 {"RANK(3.5, {7, 3.5, 3.5, 1, 2}, 1)", "3"},
@@ -134,25 +153,41 @@ TEST_F(OrderStatistics, RankInterpolatesBetweenNeighbours) {
                 {"RANK(\"2\", {1, 2, 3}, \"1\")", "2"},
                 {"RANK(3.5, {7, 3.5, 3.5, 1, 2}, 0)", "2"},
                 {"RANK(3.5, {7, 3.5, 3.5, 1, 2},)", "2"},
-                {"RANK(2.5, {1, 2, 3}, 1)", "2.5"},
-                {"RANK(2.5, {3, 2, 1}, 0)", "1.5"},
-                {"RANK(0.5, {1, 2, 3}, 1)", "#VALUE!"},
-                {"RANK(4, {1, 2, 3}, 1)", "#VALUE!"},
-                {"RANK(1, {1, 2, 3}, 2)", "#NUM!"},
+                {"RANK(2.5, {1, 2, 3}, 1)", "3"},
+                {"RANK(2.5, {3, 2, 1}, 0)", "2"},
+                {"RANK(0.5, {1, 2, 3}, 1)", "1"},
+                {"RANK(0.5, {1, 2, 3}, 0)", "4"},
+                {"RANK(4, {1, 2, 3}, 1)", "4"},
+                {"RANK(4, {1, 2, 3}, 0)", "1"},
+                {"RANK(1, {1, 2, 3}, 2)", "1"},
+                {"RANK(1, {1, 2, 3}, -3)", "1"},
+                {"RANK(1, {1, 2, 3}, 0.1)", "1"},
+                {"RANK(1, {1, 2, 3}, TRUE)", "1"},
+                {"RANK(1, {1, 2, 3}, FALSE)", "3"},
+                {"RANK(1, {1, 2, 3}, 1E-300)", "1"},
+                {"RANK(1, {1, 2, 3}, \"x\")", "#NUM!"},
+                // Values equal to 15 digits are one value; 1E-14 apart, two.
+                {"RANK(0.3, {0.3, 0.30000000000001}, 1)", "1"},
+                {"RANK(0.30000000000001, {0.3, 0.30000000000001}, 1)", "2"},
                 {"RANK({1, 2}, {3, 2, 1}, {1, 0, 1})", "#VALUE!"}, // parameters of different shapes
                 {"TRIMMEAN(" ONE_TO_TEN ", 0.2)", "5.5"},
                 {"TRIMMEAN(" ONE_TO_TEN ", 1)", "#NUM!"},
+                {"TRIMMEAN({1, 2, 3}, 1)", "#NUM!"},
+                {"TRIMMEAN({1, 2, 3}, 0.99999)", "2"},
+                {"TRIMMEAN({7}, 0.99999)", "7"},
                 {"TRIMMEAN(B1:B4, 0)", "#REF!"},
                 {"TRIMMEAN(" ONE_TO_TEN ", \"\")", "#NUM!"},
                 {"TRIMMEAN(" ONE_TO_TEN ", \" 0 \")", "5.5"},
                 // A single cell is a one-cell range.
                 {"RANK(1, B1, 1)", "1"},
                 {"RANK(3, B3, 0)", "1"},
-                {"RANK(2, B3, 0)", "#VALUE!"},
+                {"RANK(2, B3, 0)", "2"},
                 {"RANK(1, B2, 0)", "#NUM!"},
                 {"LARGE(B3, 1)", "3"},
                 {"MEDIAN(B3)", "3"},
             });
+    // An error among the data is the rank's result.
+    RunRows(h, {{"RANK(1, B1:B4, 1)", "#REF!"}, {"PERCENTRANK(B1:B4, 1,)", "#REF!"}});
 }
 
 // Texts among the data, those that spell a number too, are no data: a heading is never the

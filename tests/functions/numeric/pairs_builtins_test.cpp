@@ -55,10 +55,12 @@ TEST_F(PairedData, LinesThroughPositions) {
                    {"SLOPE" Y_X ")", "0.66935483870968"},
                    {"SLOPE({1, 2, 3, 4, 5}, {1, 2, 3, 4})", "#VALUE!"},
                    {"SLOPE(B1:B5, A1:A5)", "1.75"},
-                   {"SLOPE({2, 2, 2}, {3, 3, 3})", "0.6"},
-
+                   // Points all of one x, or no pair of numbers, lie on no line.
+                   {"SLOPE({2, 2, 2}, {3, 3, 3})", "#DIV/0!"},
+                   {"INTERCEPT({2, 4, 6}, {3, 3, 3})", "#DIV/0!"},
+                   {"SLOPE(D1:D2, C1:C2)", "#DIV/0!"},
+                   {"INTERCEPT({\"a\", \"b\"}, {1, 2})", "#DIV/0!"},
                    {"INTERCEPT(#N/A!, {6, 5, 11, 7, 5})", "#N/A!"},
-                   {"TREND" Y_X ", {6, 5, 11, 7, 5}, 2)", "#NUM!"},
                });
     // Points on a line give its coefficients exactly.
     EXPECT_TRUE(IsNumberNear(h.Call("INTERCEPT(" D_COLUMN ", " D_COLUMN ")"), 0, 0));
@@ -85,6 +87,36 @@ TEST_F(PairedData, LinesThroughPositions) {
     EXPECT_TRUE(IsArray(h.Call("LINEST({1; 2; 3}, {0; 0; 0}, 0)"), 2, {0.0, 0.0}, 0));
     EXPECT_TRUE(IsArray(h.Call("TREND" Y_X ", {12, 13, 14}, 1)"), 3,
                         {8.08064516129032, 8.75, 9.41935483870968}, 5e-15));
+    // x a unit of the last place apart are two x.
+    EXPECT_TRUE(
+        IsNumberNear(h.Call("SLOPE({2, 4}, {3, 3.0000000000000004})"), 4503599627370496, 1e3));
+    // One new x, typed or named, gives one value.
+    EXPECT_TRUE(IsArray(h.Call("TREND" Y_X ", 12, 1)"), 1, {8.08064516129032}, 5e-15));
+    EXPECT_TRUE(IsArray(h.Call("TREND" Y_X ", A4, 1)"), 1, {2.72580645161290}, 5e-15));
+    // A new x that is no number has no value on the line.
+    EXPECT_TRUE(IsError(h.Call("TREND" Y_X ", {12, \"a\"}, 1)"), kErrValue));
+    EXPECT_TRUE(IsError(h.Call("TREND" Y_X ", C1:C2, 1)"), kErrValue));
+    // Any constant flag but 0 fits the line with its constant; 0 through the origin.
+    for (const char* flag : {"1", "2", "-1", "1E-300", "4294967296", "TRUE", ""})
+        EXPECT_TRUE(IsArray(h.Call(std::string("TREND" Y_X ", 12, ") + flag + ")"), 1,
+                            {8.08064516129032}, 5e-15))
+            << flag;
+    for (const char* flag : {"0", "FALSE"})
+        EXPECT_TRUE(
+            IsArray(h.Call(std::string("TREND" Y_X ", 12, ") + flag + ")"), 1, {8.109375}, 5e-15))
+            << flag;
+    EXPECT_TRUE(
+        IsArray(h.Call("LINEST" Y_X ", 2)"), 2, {0.04838709677419, 0.66935483870968}, 5e-15));
+    // The flag written as a text of its truth value, in any case.
+    for (const char* flag : {"\"TRUE\"", "\"true\""})
+        EXPECT_TRUE(IsArray(h.Call(std::string("TREND" Y_X ", 12, ") + flag + ")"), 1,
+                            {8.08064516129032}, 5e-15))
+            << flag;
+    EXPECT_TRUE(IsArray(h.Call("TREND" Y_X ", 12, \"False\")"), 1, {8.109375}, 5e-15));
+    EXPECT_TRUE(IsArray(h.Call("TREND" Y_X ", 12, \"0\")"), 1, {8.109375}, 5e-15));
+    for (const char* flag : {"\"x\"", "\"TRUEX\"", "\"\""})
+        EXPECT_TRUE(IsError(h.Call(std::string("TREND" Y_X ", 12, ") + flag + ")"), kErrValue))
+            << flag;
     // Omitted x: the rows numbered from 2, so the line through 1, 3, 5 is 2x − 3.
     EXPECT_TRUE(IsArray(h.Call("LINEST({1; 3; 5}, ,)"), 2, {-3.0, 2.0}, 1e-12));
     Outcome o = h.Call("TREND({1; 3; 5}, , ,)");
