@@ -59,7 +59,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"error rule", "=ROW(A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
         {"error rule", "=SUMPRODUCT(D1:D12,A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
         {"error rule", "=COLUMN(B1:B12_C1:C2/0.5)+-3", Err("#NULL!"), Err("#VALUE!")},
-        {"error rule", "=COUNTA(B1:B12_C1:C12,A2,B3)", Num(2), Num(3)},
+        {"error rule", "=COUNT(A1:A2_C1:C2,A2)", Num(1), Num(2)},
         {"error rule", "=AVERAGE(A12:A1_B2)", Err("#N/A!"), Err("#NULL!")},
         // The walk over every cell; types, columns and flags out of bounds #NUM!.
         {"lookup search", "=MATCH(2.5,{3,2,1},1)", Num(2), Num(3)},
