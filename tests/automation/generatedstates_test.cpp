@@ -26,6 +26,7 @@
 #include "formula/evalcontext.h"
 #include "formula/literals.h"
 #include "formula/token.h"
+#include "functions/bindall/bindall.h"
 #include "model/cellrecord.h"
 #include "model/cellstyle.h"
 #include "model/container.h"
@@ -551,6 +552,9 @@ struct Checker {
                        std::to_string(hr) + ", error " + std::to_string(back->Document().error) +
                        ")";
             back->Document().stream.Close();
+            if (std::string fault = SameDocumentFields(doc, back->Document(), false);
+                !fault.empty())
+                return "form " + std::to_string(written) + " reopens " + fault;
             if (written >= kFormatBinary) {
                 const std::string a = Body(doc), b = Body(back->Document());
                 if (a != b)
@@ -579,6 +583,58 @@ struct Checker {
                 !fault.empty())
                 return "the XML form reopens otherwise than the workbook: " + fault;
         }
+        return {};
+    }
+
+    // An element's text as the XML reader takes it: blanks at the ends dropped, inner runs
+    // one blank.
+    static std::string Collapsed(const char* text) {
+        std::string out;
+        bool blank = false;
+        for (const char* c = text; *c; ++c) {
+            if (*c == ' ') {
+                blank = !out.empty();
+                continue;
+            }
+            if (blank) out += ' ';
+            blank = false;
+            out += *c;
+        }
+        return out;
+    }
+
+    // The active worksheet's place among the worksheets, or -1 for none.
+    static int ActiveOrdinal(const CWorkbook& book) {
+        int n = 0;
+        for (const CTreeItem* p = book.tree.first; p; p = p->next) {
+            if (!AsWorksheet(p)) continue;
+            if (p == book.tree.active) return n;
+            ++n;
+        }
+        return -1;
+    }
+
+    // What cell records leave out, compared with the document saved: the active worksheet
+    // and, where the form carries them, the document properties.
+    static std::string SameDocumentFields(const CWorkbook& doc, const CWorkbook& back,
+                                          bool properties) {
+        if (ActiveOrdinal(doc) != ActiveOrdinal(back))
+            return "with worksheet " + std::to_string(ActiveOrdinal(back)) + " active for " +
+                   std::to_string(ActiveOrdinal(doc));
+        if (!properties) return {};
+        const DocumentProperties &a = doc.properties, &b = back.properties;
+        const std::pair<const char*, std::pair<const char*, const char*>> fields[] = {
+            {"author", {a.author, b.author}},
+            {"last author", {a.lastAuthor, b.lastAuthor}},
+            {"company", {a.company, b.company}},
+            {"created", {a.created, b.created}},
+            {"last saved", {a.lastSaved, b.lastSaved}},
+            {"version", {a.version, b.version}},
+        };
+        for (const auto& [field, texts] : fields)
+            if (Collapsed(texts.first) != texts.second)
+                return std::string("with the ") + field + " \"" + texts.second + "\" for \"" +
+                       texts.first + "\"";
         return {};
     }
 
@@ -676,6 +732,8 @@ struct Checker {
             return "our Excel 2003 XML does not open (error " +
                    std::to_string(back->Document().error) + ")";
         back->Document().stream.Close();
+        if (std::string fault = SameDocumentFields(doc, back->Document(), true); !fault.empty())
+            return "our Excel 2003 XML reopens " + fault;
         std::vector<const CWorksheet*> ours, theirs;
         for (const CTreeItem* p = doc.tree.first; p; p = p->next)
             if (const CWorksheet* w = AsWorksheet(p)) ours.push_back(w);
@@ -956,6 +1014,13 @@ std::string RunSequence(const std::vector<Op>& ops, uint32_t seed, tempfiles::Te
     if (CWorkbookObj::Create(s.obj) != S_OK || s.obj->NewDocument() != S_OK) return "no document";
     s.Doc().SetUndoLevel(50);
     s.copies.maximum = 10;
+    // Properties the forms must carry, with the characters clients give them.
+    DocumentProperties& properties = s.Doc().properties;
+    std::snprintf(properties.author, sizeof properties.author, "%s %u",
+                  Utf8ToCp1252(kNames[seed % std::size(kNames)]).c_str(), seed);
+    std::snprintf(properties.company, sizeof properties.company, "%s",
+                  Utf8ToCp1252(kTexts[seed % std::size(kTexts)]).c_str());
+    std::snprintf(properties.version, sizeof properties.version, "%u.%u", seed % 7, seed % 13);
     for (const Op& op : ops) Apply(s, op);
     Checker checker{folder, peerDir, seed, keep};
     std::string fault = checker.Run(s);
@@ -1009,7 +1074,14 @@ uint32_t EnvNumber(const char* name, uint32_t fallback) {
     return v && *v ? uint32_t(std::strtoul(v, nullptr, 10)) : fallback;
 }
 
-class GeneratedStates : public autotest::AutomationTest {};
+class GeneratedStates : public autotest::AutomationTest {
+protected:
+    // Formulas are computed as the program computes them, not left #IMPL!.
+    void SetUp() override {
+        BindAllFunctions();
+        autotest::AutomationTest::SetUp();
+    }
+};
 
 TEST_F(GeneratedStates, EveryStateSavesReopensAndTravelsWhole) {
     const uint32_t sequences = EnvNumber("VORLANE_STATES_SEQUENCES", 200);

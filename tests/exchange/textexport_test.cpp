@@ -243,6 +243,11 @@ TEST(TextExport, NumbersThePeersCannotReadBackAreWrittenAsNumbers) {
         {code("0.00E+00%"), 1E+300, "1E+300"},
         {code("0.00E+00%"), 0.12, "0.12"},
         {code("0.00E+00%"), -5, "-5"},
+        // An exponent right after the first digit, a negative one, one without its sign.
+        {code("0E+00%"), 0.12, "0.12"},
+        {code("0.00E+00%"), 1E-6, "0.000001"},
+        {code("0.00E00%"), 0.12, "0.12"},
+        {code("0E0%"), 0.12, "0.12"},
         {code("0.00%"), 0.12, "12.00%"},
         {code("#,##0.00%"), 1E+16, "1,000,000,000,000,000,000.00%"},
         {code("0.0E+0"), 1500, "1.5E+3"},

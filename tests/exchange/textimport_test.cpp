@@ -399,6 +399,33 @@ TEST(TextImport, SymbolsPastAsciiAreCharactersOfTheEncoding) {
     for (const uint32_t row : {1u, 13000u, 13001u})
         EXPECT_EQ(CellAt(*book->tree.active, 0, row) + CellAt(*book->tree.active, 1, row), "t:at:b")
             << row;
+    // The same split with more than a chunk still to come: the read after the split fills
+    // the room the chunk has left and no more.
+    bytes = std::string(533, 'y') + "\n";
+    for (int k = 0; k <= 30000; ++k)
+        bytes += "a\xC2\xA7"
+                 "b\n";
+    ASSERT_GT(bytes.size() - 65536, 65536u);
+    WriteFile(path, bytes);
+    book = OpenForImport(path);
+    book->textFile.encoding = 1;
+    book->textFile.separator = 0xA7;
+    ASSERT_TRUE(ImportTextFile(*book, ctx));
+    EXPECT_EQ(book->refusedTexts, 0u);
+    for (const uint32_t row : {13000u, 13001u, 30001u})
+        EXPECT_EQ(CellAt(*book->tree.active, 0, row) + CellAt(*book->tree.active, 1, row), "t:at:b")
+            << row;
+    // The separator's last byte alone past the chunk, where the file ends: the read that
+    // brings one byte is kept.
+    bytes = std::string(65533, 'y') + "\nx\xC2\xA7";
+    ASSERT_EQ(bytes.size(), 65537u);
+    WriteFile(path, bytes);
+    book = OpenForImport(path);
+    book->textFile.encoding = 1;
+    book->textFile.separator = 0xA7;
+    ASSERT_TRUE(ImportTextFile(*book, ctx));
+    EXPECT_EQ(book->refusedTexts, 0u);
+    EXPECT_EQ(CellAt(*book->tree.active, 0, 1) + "|" + CellAt(*book->tree.active, 1, 1), "t:x|");
     // A separator the OEM code page has no byte for cannot be written or read: refused.
     WriteFile(path, "a,b");
     book = OpenForImport(path);

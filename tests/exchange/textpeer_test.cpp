@@ -8,6 +8,7 @@
 #include "formula/cellinput.h"
 #include "formula/celltext.h"
 #include "formula/evalcontext.h"
+#include "formula/recalc.h"
 #include "model/cellrecord.h"
 #include "model/cellstyle.h"
 #include "model/formatstore.h"
@@ -183,6 +184,26 @@ Cells ImportBytes(const TempFolder& dir, const std::string& bytes, const TextFil
     return book->tree.active ? OurCells(*book) : Cells{};
 }
 
+// What typing `utf8` into a cell of an empty workbook gives once computed; a text typed
+// input refuses stays the text, as the import keeps it.
+Answer TypedAnswer(const std::string& utf8, uint16_t column, uint32_t row) {
+    auto book = CreateWorkbook();
+    EXPECT_TRUE(NewWorkbook(*book));
+    CEvalContext ctx;
+    ctx.worksheetList = book->tree.first;
+    ctx.currentCells = &book->tree.active->cells;
+    StandardFormat shown;
+    CellBuffer record;
+    if (ParseCellInput(ctx, Utf8ToCp1252(utf8), shown, row, column, record) != CellInput::kStored)
+        return {'t', utf8};
+    CellCursor cursor;
+    EXPECT_TRUE(book->tree.active->cells.PutCell(record.bytes, cursor));
+    EXPECT_TRUE(RecalculateWorkbook(*book, ctx));
+    const Cells cells = OurCells(*book);
+    const auto found = cells.find(ColumnName(column) + std::to_string(row + 1));
+    return found == cells.end() ? Answer{} : found->second;
+}
+
 // The workbook as typed: each text through typed input, its format kept in a style.
 void TypeCell(CWorkbook& book, CEvalContext& ctx, uint16_t column, uint32_t row,
               const std::string& typed) {
@@ -276,8 +297,10 @@ struct Tally {
 };
 
 void Compare(const PeerCase& c, const Cells& ours, const std::map<std::string, Listed>& listed,
-             Tally& tally) {
-    CaseFacts facts{c.settings, &ours, 0};
+             Tally& tally, const Cells* fields = nullptr) {
+    CaseFacts facts{c.settings, &ours, 0, {}, fields, {}};
+    uint32_t row = 0;
+    facts.typed = [&](const std::string& text) { return TypedAnswer(text, facts.column, row); };
     ++tally.files;
     Cells all = ours;
     for (const auto& [a1, answer] : c.peer) all.emplace(a1, Answer{});
@@ -294,8 +317,8 @@ void Compare(const PeerCase& c, const Cells& ours, const std::map<std::string, L
         }
         const std::string line = std::string(1, c.kind) + '\t' + std::to_string(c.id) + '\t' + a1;
         const auto l = listed.find(key);
-        uint32_t row = 0;
         ParseA1(a1, facts.column, row);
+        facts.a1 = a1;
         const std::string found = ReasonFor(mine, peer, facts);
         if (l == listed.end()) {
             tally.faults.push_back("unlisted: " + line + '\t' + (found.empty() ? "?" : found) +
@@ -344,7 +367,10 @@ TEST(TextPeer, FilesReadAsThePeerReadsThem) {
     Tally tally;
     for (const PeerCase& c : cases) {
         if (c.kind != 'I') continue;
-        Compare(c, ImportBytes(dir, c.bytes, c.settings), listed, tally);
+        TextFileSettings asTexts = c.settings;
+        asTexts.conversion = 0;
+        const Cells fields = ImportBytes(dir, c.bytes, asTexts);
+        Compare(c, ImportBytes(dir, c.bytes, c.settings), listed, tally, &fields);
     }
     ASSERT_GE(tally.files, 300);
     CheckListedStillDiffer('I', listed, tally);

@@ -45,6 +45,15 @@ bool OutsideCodePage(const std::string& utf8) {
     return !FieldToAnsiExact(utf8, 1, ansi);
 }
 
+// The cell's field when it begins with '=' (a formula to typed input), else "".
+std::string FormulaField(const CaseFacts& f) {
+    if (!f.fields || !f.typed) return {};
+    const auto found = f.fields->find(f.a1);
+    if (found == f.fields->end() || !Is(found->second, 't')) return {};
+    const std::string& field = found->second.value;
+    return !field.empty() && field[0] == '=' ? field : std::string();
+}
+
 // A text of ours without its trailing blanks.
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -89,15 +98,21 @@ const std::vector<Reason>& Reasons() {
         // A field beginning with '=' goes through typed input, which refuses what is no
         // formula ("=" alone, an unclosed quote); the peer keeps such a field as its text.
         {"equals-text",
-         [](const Answer& o, const Answer& p, const CaseFacts&) {
-             return Is(o, 'e') && Is(p, 't') && !p.value.empty() && p.value[0] == '=';
+         [](const Answer& o, const Answer& p, const CaseFacts& f) {
+             const std::string field = FormulaField(f);
+             // The peer makes a quoted line break LF.
+             return Is(o, 'e') && Is(p, 't') && !field.empty() &&
+                    p.value == Replace(Replace(field, "\r\n", "\n"), "\r", "\n") &&
+                    SameAnswer(o, f.typed(field));
          }},
-        // A formula the peer cannot read (its parse errors): ours is what typed input made
+        // A formula the peer cannot read (its parse errors): ours is what typed input makes
         // of the field.
         {"peer-formula-error",
-         [](const Answer& o, const Answer& p, const CaseFacts&) {
+         [](const Answer& o, const Answer& p, const CaseFacts& f) {
+             const std::string field = FormulaField(f);
              return (Is(o, 'e') || Is(o, 't')) && Is(p, 'e') &&
-                    (p.value == "#NAME?" || p.value.rfind("Err:", 0) == 0);
+                    (p.value == "#NAME?" || p.value.rfind("Err:", 0) == 0) && !field.empty() &&
+                    SameAnswer(o, f.typed(field));
          }},
         // Fields past the last column are left out and counted; the peer's grid is wider.
         {"past-last-column",
@@ -141,6 +156,7 @@ const std::vector<Reason>& Reasons() {
          [](const Answer& o, const Answer& p, const CaseFacts& f) {
              return Is(o, 't') && Is(p, 't') && o.value.size() > 1 && o.value[0] == ' ' &&
                     uint8_t(o.value[1]) == f.settings.quotingSymbol &&
+                    o.value.size() >= p.value.size() &&
                     o.value.substr(o.value.size() - p.value.size()) == p.value &&
                     Trimmed(std::string(o.value.begin(), o.value.end() - p.value.size()))
                             .find_first_not_of(' ') == std::string::npos;

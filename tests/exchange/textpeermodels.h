@@ -6,6 +6,7 @@
 #include "model/exchangesettings.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,11 +19,16 @@ struct Answer {
 };
 using Cells = std::map<std::string, Answer>; // by A1
 
-// What a model may know of a cell: its column, the case's settings and all our cells.
+// What a model may know of a cell: its column, the case's settings, all our cells, the
+// file's fields as texts (read without conversion) and what typing a text (UTF-8) into the
+// cell gives, computed.
 struct CaseFacts {
     TextFileSettings settings;
     const Cells* ours = nullptr;
     uint16_t column = 0;
+    std::string a1;
+    const Cells* fields = nullptr;
+    std::function<Answer(const std::string&)> typed;
 };
 
 bool SameAnswer(const Answer& ours, const Answer& peer);

@@ -107,6 +107,10 @@ TEST(XmlText, Utf16BecomesUtf8) {
         {std::string("\x3D\xD8", 2), false, true, "\xEF\xBF\xBD", 2},
         {std::string("\x3D\xD8\x41\0", 4), false, false, "\xEF\xBF\xBD\x41", 4},
         {std::string("\x00\xDE\x41\0", 4), false, false, "\xEF\xBF\xBD\x41", 4},
+        // The surrogates' range ends: U+DFFF alone is none, U+D7FF and U+E000 are characters.
+        {std::string("\xFF\xDF\x41\0", 4), false, false, "\xEF\xBF\xBD\x41", 4},
+        {std::string("\xFF\xD7", 2), false, false, "\xED\x9F\xBF", 2},
+        {std::string("\x00\xE0", 2), false, false, "\xEE\x80\x80", 2},
         {"", false, true, "", 0},
     };
     for (const auto& c : cases) {

@@ -278,6 +278,16 @@ bool SameOrNone(const OutCell* a, const OutCell& b) {
     return a ? SameCell(*a, b) : b.kind.empty();
 }
 
+// Our answer worked out from the case alone: the cell's text (a number as our editor shows
+// it) with the replacement made, entered as typed; a cell the pattern misses stays as it was.
+bool OursAsReplaced(CReplaceBench& bench, const PeerCase& c, const std::string& a1,
+                    const InCell& in, const OutCell* ours) {
+    const std::string text = OurEditText(bench, in);
+    const std::string replaced = CReplaceBench::Replaced(c, text);
+    if (replaced == text) return Unchanged(bench, in, ours);
+    return SameOrNone(ours, bench.Typed(a1, in.format, replaced));
+}
+
 bool Unbalanced(const std::string& formula) {
     int quotes = 0, depth = 0;
     for (char ch : formula) {
@@ -325,17 +335,26 @@ const Reason kReasons[] = {
                                 ? typed.text == peer->text
                                 : std::abs(std::stod(typed.text) - std::stod(peer->text)) <=
                                       1e-15 * std::abs(std::stod(peer->text)));
-         return peerAsModelled && !(ours && peer && SameCell(*ours, *peer));
+         return peerAsModelled && !(ours && peer && SameCell(*ours, *peer)) &&
+                OursAsReplaced(bench, c, a1, *in, ours);
      }},
     {"array",
      "a spread array's formula is replaced in at its anchor here, as any formula is; the peer "
      "leaves an array formula alone",
-     [](CReplaceBench& bench, const PeerCase& c, const std::string& a1, const OutCell*,
+     [](CReplaceBench& bench, const PeerCase& c, const std::string& a1, const OutCell* ours,
         const OutCell* peer) {
-         for (const InCell& in : c.in)
-             if (in.kind == "a" && a1[0] == 'A' && a1 >= "A5" && a1 <= "A7")
-                 return (a1 == in.a1 && Unchanged(bench, in, peer)) ||
-                        (a1 != in.a1 && peer && peer->kind == "e");
+         for (const InCell& in : c.in) {
+             if (in.kind != "a" || a1[0] != 'A' || a1 < "A5" || a1 > "A7") continue;
+             // Ours: the anchor holds the formula's text replaced and entered as typed; the
+             // cells below hold its elements only while the anchor is still a formula.
+             const std::string text = bench.Typed(in.a1, in.format, in.input).text;
+             const std::string replaced = CReplaceBench::Replaced(c, text);
+             const OutCell anchor =
+                 replaced == text ? OutCell{"f", text} : bench.Typed(in.a1, in.format, replaced);
+             if (a1 == in.a1) return Unchanged(bench, in, peer) && SameOrNone(ours, anchor);
+             return peer && peer->kind == "e" &&
+                    (!ours || (ours->kind == "e" && anchor.kind == "f"));
+         }
          return false;
      }},
     {"invalid-formula",
@@ -382,10 +401,12 @@ const Reason kReasons[] = {
     {"sharp-s",
      "the peer ignores case by folding '\xC3\x9F' into 'ss', so that one '?' no longer "
      "matches it",
-     [](CReplaceBench& bench, const PeerCase& c, const std::string& a1, const OutCell*,
+     [](CReplaceBench& bench, const PeerCase& c, const std::string& a1, const OutCell* ours,
         const OutCell* peer) {
          const InCell* in = InputAt(c, a1);
-         if (!in || in->kind != "t" || c.matchCase || !Unchanged(bench, *in, peer)) return false;
+         if (!in || in->kind != "t" || c.matchCase || !Unchanged(bench, *in, peer) ||
+             !OursAsReplaced(bench, c, a1, *in, ours))
+             return false;
          std::string folded = Utf8ToCp1252(in->input);
          const size_t at = folded.find('\xDF');
          if (at == std::string::npos) return false;
