@@ -7,6 +7,7 @@
 #include "formula/edit/deletecommand.h"
 #include "formula/edit/editcommands.h"
 #include "formula/edit/rangecommands.h"
+#include "formula/edit/treecommands.h"
 #include "model/rangedescriptor.h"
 #include "model/undosnapshot.h"
 #include "platform/core/editerrors.h"
@@ -353,6 +354,126 @@ TEST(PasteCutCommand, ARefusedPasteLeavesTheCutWaiting) {
     }
 }
 
+// Formulas inside a waiting Cut read what they read when it took them: rows and columns
+// inserted and removed, blocks dragged and worksheets renamed before the Paste rewrite them as
+// they rewrite the formulas on the worksheets (here A1 reading B5, which holds 42 as C5 does,
+// pasted at C1). Undo and Redo of the edit take them back and forth; the Paste's Undo and Redo
+// give the states around it.
+TEST(PasteCutCommand, FormulasInsideAWaitingCutFollowTheEditsBeforeItsPaste) {
+    struct Case {
+        const char* name;
+        const char* formula; // A1's, stored form
+        std::function<void(CutBook&)> edit;
+        const char* pasted; // C1's, stored form
+        const char* shown;  // null: no value (SUM is not bound here)
+    };
+    const auto rows = [](const char* kind, uint32_t at, uint32_t n) {
+        return [=](CutBook& k) {
+            ASSERT_EQ(RowsOrColumns(k.b.Book(), kind, at, n), CommandResult::kDone);
+        };
+    };
+    const auto undo = [](CutBook& k) {
+        ASSERT_EQ(UndoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+    };
+    const auto redo = [](CutBook& k) {
+        ASSERT_EQ(RedoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+    };
+    const auto onS1 = [&](std::function<void(CutBook&)> edit) {
+        return [=](CutBook& k) {
+            k.b.Book().tree.active = &k.b.S1();
+            edit(k);
+            k.b.Book().tree.active = &k.ws;
+        };
+    };
+    const Case cases[] = {
+        {"a row inserted above the read cell", "=R[4]C[1]", rows("insrows", 4, 1), "=R[5]C[-1]",
+         "42"},
+        {"a row inserted above the cut cell", "=R[4]C[1]", rows("insrows", 0, 1), "=R[5]C[-1]",
+         "42"},
+        {"a row inserted below the read cell", "=R[4]C[1]", rows("insrows", 5, 2), "=R[4]C[-1]",
+         "42"},
+        {"a row removed between", "=R[4]C[1]", rows("delrows", 2, 1), "=R[3]C[-1]", "42"},
+        {"the read row removed", "=R[4]C[1]", rows("delrows", 4, 1), "=#REF!", "#REF!"},
+        {"a column inserted before the read cell", "=R[4]C[1]", rows("inscols", 1, 1), "=R[4]C",
+         "42"},
+        {"a column removed before the read cell", "=R[4]C[2]", rows("delcols", 1, 1), "=R[4]C[-1]",
+         "42"},
+        {"an absolute reference", "=R5C2", rows("insrows", 4, 1), "=R6C2", "42"},
+        {"a range the insertion widens", "=SUM(R[3]C[1]:R[5]C[1])", rows("insrows", 4, 1),
+         "=SUM(R[3]C[-1]:R[6]C[-1])", nullptr},
+        {"the insertion undone", "=R[4]C[1]",
+         [&](CutBook& k) {
+             rows("insrows", 4, 1)(k);
+             undo(k);
+         },
+         "=R[4]C[-1]", "42"},
+        {"the insertion undone and redone", "=R[4]C[1]",
+         [&](CutBook& k) {
+             rows("insrows", 4, 1)(k);
+             undo(k);
+             redo(k);
+         },
+         "=R[5]C[-1]", "42"},
+        {"the read cell dragged", "=R[4]C[1]",
+         [](CutBook& k) {
+             ASSERT_EQ(MoveRangeCommand(k.b.Book(), {}, {1, 4, 1, 4}, {3, 8, 3, 8}, false),
+                       CommandResult::kDone);
+         },
+         "=R[8]C[1]", "42"},
+        {"another worksheet's rows, qualified", "=\\S1!R[4]C[1]", onS1(rows("insrows", 4, 1)),
+         "=\\S1!R[5]C[-1]", "42"},
+        {"another worksheet's rows, unqualified", "=R[4]C[1]", onS1(rows("insrows", 0, 3)),
+         "=R[4]C[-1]", "42"},
+        {"the read worksheet renamed", "=\\S1!R[4]C[1]",
+         [](CutBook& k) {
+             ASSERT_EQ(RenameTreeItemCommand(k.b.Book(), {}, k.b.S1(), "T1"), CommandResult::kDone);
+         },
+         "=\\T1!R[4]C[-1]", "42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutBook k;
+        k.b.Number(k.ws, 1, 4, 42);
+        k.b.Number(k.ws, 2, 4, 42);
+        k.b.Number(k.b.S1(), 1, 4, 42);
+        k.b.Formula(k.ws, 0, 0, c.formula);
+        RecalculateByUpdateMode(k.b.Book());
+        k.Cut({0, 0, 0, 0});
+        c.edit(k);
+        const WorkbookDump before = k.b.Dump();
+        bool moved = false;
+        ASSERT_EQ(k.Paste(2, 0, &moved), CommandResult::kDone);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 0), c.pasted);
+        if (c.shown) {
+            EXPECT_EQ(k.Shown(2, 0), c.shown);
+        }
+        if (HasFailure()) std::cout << Cells(k.ws);
+        const WorkbookDump after = k.b.Dump();
+        ASSERT_EQ(UndoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        EXPECT_TRUE(SameWorkbook(before, k.b.Dump()));
+        ASSERT_EQ(RedoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        EXPECT_TRUE(SameWorkbook(after, k.b.Dump()));
+    }
+}
+
+// A formula of a waiting Cut that an insertion would push off the sheet ends the Cut rather
+// than refuse the insertion: the Paste is then a plain one of the formula as cut.
+TEST(PasteCutCommand, AFormulaInsideAWaitingCutThatCannotFollowEndsIt) {
+    for (const uint32_t row : {kLastRow - 1, kLastRow}) {
+        SCOPED_TRACE(row);
+        CutBook k;
+        k.b.Formula(k.ws, 0, 0, "=R" + std::to_string(row + 1) + "C2");
+        k.Cut({0, 0, 0, 0});
+        ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", 1, 1), CommandResult::kDone);
+        bool moved = false;
+        ASSERT_EQ(k.Paste(2, 0, &moved), CommandResult::kDone);
+        EXPECT_EQ(moved, row < kLastRow);
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 0),
+                  "=R" + std::to_string(row + (row < kLastRow ? 2 : 1)) + "C2");
+    }
+}
+
 namespace {
 
 // Where a cut block stands after rows (columns) `at`..`at + count - 1` were inserted or
@@ -409,8 +530,7 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         std::vector<std::tuple<uint16_t, uint32_t, std::string>> typed;
         for (uint16_t c = 0; c < 6; ++c)
             for (uint32_t r = 0; r < 8; ++r) {
-                // The cut cells hold numbers: the copy keeps formulas as they were cut.
-                const int kind = RangeContains(cut, c, r) ? draw(0, 3) : draw(0, 9);
+                const int kind = draw(0, 9);
                 const int tc = draw(0, 5), tr = draw(0, 7), tc2 = draw(tc, 5), tr2 = draw(tr, 7);
                 const auto rel = [&](int to, int from, char axis) {
                     return to == from
