@@ -11,6 +11,7 @@
 #include "model/rangedescriptor.h"
 #include "model/undosnapshot.h"
 #include "platform/core/editerrors.h"
+#include "tests/model/newhook.h"
 #include "undobook.h"
 
 #include <functional>
@@ -366,6 +367,7 @@ TEST(PasteCutCommand, FormulasInsideAWaitingCutFollowTheEditsBeforeItsPaste) {
         std::function<void(CutBook&)> edit;
         const char* pasted; // C1's, stored form
         const char* shown;  // null: no value (SUM is not bound here)
+        uint16_t column = 0; // the formula's column in a cut of A1 to it, pasted from C1
     };
     const auto rows = [](const char* kind, uint32_t at, uint32_t n) {
         return [=](CutBook& k) {
@@ -424,6 +426,8 @@ TEST(PasteCutCommand, FormulasInsideAWaitingCutFollowTheEditsBeforeItsPaste) {
          "=\\S1!R[5]C[-1]", "42"},
         {"another worksheet's rows, unqualified", "=R[4]C[1]", onS1(rows("insrows", 0, 3)),
          "=R[4]C[-1]", "42"},
+        {"a block's second column, a column inserted before what it reads", "=R[4]C[1]",
+         rows("inscols", 2, 1), "=R[4]C", "42", 1},
         {"the read worksheet renamed", "=\\S1!R[4]C[1]",
          [](CutBook& k) {
              ASSERT_EQ(RenameTreeItemCommand(k.b.Book(), {}, k.b.S1(), "T1"), CommandResult::kDone);
@@ -436,17 +440,17 @@ TEST(PasteCutCommand, FormulasInsideAWaitingCutFollowTheEditsBeforeItsPaste) {
         k.b.Number(k.ws, 1, 4, 42);
         k.b.Number(k.ws, 2, 4, 42);
         k.b.Number(k.b.S1(), 1, 4, 42);
-        k.b.Formula(k.ws, 0, 0, c.formula);
+        k.b.Formula(k.ws, c.column, 0, c.formula);
         RecalculateByUpdateMode(k.b.Book());
-        k.Cut({0, 0, 0, 0});
+        k.Cut({0, 0, c.column, 0});
         c.edit(k);
         const WorkbookDump before = k.b.Dump();
         bool moved = false;
         ASSERT_EQ(k.Paste(2, 0, &moved), CommandResult::kDone);
         EXPECT_TRUE(moved);
-        EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 0), c.pasted);
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 2 + c.column, 0), c.pasted);
         if (c.shown) {
-            EXPECT_EQ(k.Shown(2, 0), c.shown);
+            EXPECT_EQ(k.Shown(2 + c.column, 0), c.shown);
         }
         if (HasFailure()) std::cout << Cells(k.ws);
         const WorkbookDump after = k.b.Dump();
@@ -472,6 +476,57 @@ TEST(PasteCutCommand, AFormulaInsideAWaitingCutThatCannotFollowEndsIt) {
         EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 0),
                   "=R" + std::to_string(row + (row < kLastRow ? 2 : 1)) + "C2");
     }
+}
+
+// A kept formula follows an insertion up to the formula limit: "R[9]" becoming "R[10]" makes
+// it one character longer, which it may be up to kMaxFormulaText characters; one more ends
+// the Cut rather than refuse the insertion, and its Paste is then a plain one.
+TEST(PasteCutCommand, AKeptFormulaFollowsUpToTheFormulaLimit) {
+    for (const size_t after : {kMaxFormulaText, kMaxFormulaText + 1}) {
+        SCOPED_TRACE(after);
+        CutBook k;
+        std::string formula = "=R[9]C[1]";
+        if ((after - 1 - formula.size()) % 2) formula += "+11";
+        while (formula.size() < after - 1) formula += "+1";
+        ASSERT_EQ(formula.size(), after - 1);
+        k.b.Formula(k.ws, 0, 0, formula);
+        k.Cut({0, 0, 0, 0});
+        ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", 5, 1), CommandResult::kDone);
+        const auto& place = k.b.Book().cutPlace;
+        EXPECT_EQ(place.waiting, after == kMaxFormulaText);
+        ASSERT_EQ(place.formulas.size(), 1u);
+        EXPECT_EQ(place.formulas[0].text,
+                  after == kMaxFormulaText ? "=R[10]C[1]" + formula.substr(9) : formula);
+        bool moved = false;
+        ASSERT_EQ(k.Paste(1, 0, &moved), CommandResult::kDone);
+        EXPECT_EQ(moved, after == kMaxFormulaText);
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 1, 0).substr(0, 8), moved ? "=R[10]C+" : "=R[9]C[1");
+    }
+}
+
+// A Cut whose formulas cannot be kept for want of memory does not wait: its Paste is a plain
+// one, and nothing else changed.
+TEST(PasteCutCommand, ACutThatCannotKeepItsFormulasDoesNotWait) {
+    CutBook k;
+    k.b.Formula(k.ws, 0, 0, "=R[4]C[1]");
+    const CellRange source{0, 0, 0, 0};
+    RangeDescriptor range;
+    MakeRangeDescriptor(source, &range);
+    ASSERT_TRUE(
+        SnapshotRangeToUndo(k.b.Book(), k.ws, range, k.copies, k.copies.current, true, true));
+    ASSERT_EQ(DeleteRangeCommand(k.b.Book(), {source, 0, 0}, false), CommandResult::kDone);
+    const WorkbookDump taken = k.b.Dump();
+    modeltest::SetNewFailAfter(0);
+    k.cut = MarkCut(k.b.Book(), k.copies, source);
+    modeltest::SetNewFailAfter(-1);
+    EXPECT_FALSE(k.b.Book().cutPlace.waiting);
+    EXPECT_TRUE(k.b.Book().cutPlace.formulas.empty());
+    EXPECT_TRUE(SameWorkbook(taken, k.b.Dump()));
+    ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", 0, 1), CommandResult::kDone);
+    bool moved = false;
+    ASSERT_EQ(k.Paste(2, 0, &moved), CommandResult::kDone);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 0), "=R[4]C[1]");
 }
 
 namespace {
