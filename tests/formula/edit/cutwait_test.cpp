@@ -529,6 +529,38 @@ TEST(PasteCutCommand, ACutThatCannotKeepItsFormulasDoesNotWait) {
     EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 0), "=R[4]C[1]");
 }
 
+// A block dragged beside the cut cells, past each of their four sides, takes none of them: the
+// Cut of B3 still waits, and its Paste at E5 moves the cell and its reader.
+TEST(PasteCutCommand, ABlockDraggedBesideTheCutCellsLeavesItWaiting) {
+    struct Case {
+        const char* name;
+        CellRange block;
+    };
+    const Case cases[] = {
+        {"to its left", {0, 0, 0, 3}},
+        {"to its right", {2, 0, 2, 3}},
+        {"above it", {1, 0, 1, 1}},
+        {"below it", {1, 3, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutBook k;
+        k.b.Number(k.ws, 1, 2, 9);
+        k.b.Formula(k.ws, 5, 0, "=R[2]C[-4]+1");
+        k.Cut({1, 2, 1, 2});
+        const CellRange drop{10, 20, uint16_t(10 + c.block.c2 - c.block.c1),
+                             20 + c.block.r2 - c.block.r1};
+        ASSERT_EQ(MoveRangeCommand(k.b.Book(), {}, c.block, drop, false), CommandResult::kDone);
+        EXPECT_TRUE(k.b.Book().cutPlace.waiting);
+        bool moved = false;
+        ASSERT_EQ(k.Paste(4, 4, &moved), CommandResult::kDone);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(k.Shown(4, 4), "9");
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 5, 0), "=R[4]C[-1]+1");
+        EXPECT_EQ(k.Shown(5, 0), "10");
+    }
+}
+
 namespace {
 
 // Where a cut block stands after rows (columns) `at`..`at + count - 1` were inserted or
