@@ -120,11 +120,18 @@ public:
     UndoHistory undo;
     // The cells a Cut took while its Paste waits: rows and columns inserted and removed move
     // the place as they move a print range (undo and redo too), and end it when they take or
-    // split it.
+    // split it. The formulas it took read as they would where its cells stand: the same edits
+    // rewrite them (their column and row count from the range's first cell).
+    struct CutFormula {
+        uint16_t column;
+        uint32_t row;
+        std::string text;
+    };
     struct WaitingCut {
         const CWorksheet* sheet = nullptr;
         CellRange range;
         bool waiting = false;
+        std::vector<CutFormula> formulas;
     } cutPlace;
     DropDownListRecord dropDownLists[kDropDownLists];
 

@@ -1,5 +1,6 @@
 #include "formula/edit/cutpaste.h"
 
+#include "formula/edit/cutformulas.h"
 #include "formula/edit/deletecommand.h"
 #include "formula/edit/moveadjust.h"
 #include "formula/edit/rangecommands.h"
@@ -61,6 +62,11 @@ CommandResult PasteAsMove(CWorkbook& workbook, const GridSelection& selection, U
         return CommandResult::kFailed;
     }
     bool ok = PasteRangeFromEntry(workbook, *sheet, to, copies, index, true, true);
+    // The copy holds the formulas as cut; the kept ones read as the edits since left them.
+    if (ok && !ReplaceFormulaTexts(sheet->cells, CutFormulasAt(workbook, to))) {
+        workbook.error = kErrorWorksheetMemory;
+        ok = false;
+    }
     std::vector<FormulaText> inside;
     ok = ok && GuardWorksheetMemory(workbook, [&] {
              PlanPastedFormulas(*ctx, from, move, inside);
@@ -108,7 +114,8 @@ PendingCut MarkCut(CWorkbook& workbook, const UndoHistory& copies, const CellRan
         undo.current >= 0 && undo.current < kUndoSpareSlot ? undo.entries[undo.current].serial : 0;
     undo.watched = serial;
     undo.watchedUndone = false;
-    workbook.cutPlace = {workbook.tree.active, source, true};
+    workbook.cutPlace = {workbook.tree.active, source, true, {}};
+    KeepCutFormulas(workbook, copies, copies.current);
     return {&workbook,     workbook.tree.active, source,      copies.current,
             copies.claims, undo.current,         undo.claims, serial};
 }

@@ -1,6 +1,7 @@
 #include "formula/edit/editcommands.h"
 
 #include "formula/edit/convert.h"
+#include "formula/edit/cutformulas.h"
 #include "formula/edit/formulaadjust.h"
 #include "formula/edit/otherbooks.h"
 #include "formula/edit/referenceplan.h"
@@ -180,6 +181,7 @@ CommandResult RowsOrColumns(CWorkbook& workbook, const GridSelection& selection,
         if (PlanFormulasAfterEdit(*ctx, ws->cells, mode, span, texts, insert ? nullptr : &lost) &&
             PlanOtherWorksheets(*ctx, workbook, *ws, mode, span, others)) {
             PlanStoredPlacesAfterEdit(workbook, *ws, mode, span, others);
+            PlanCutAfterEdit(*ctx, workbook, *ws, mode, span, others);
             return true;
         }
         return workbook.error = full, false;

@@ -1,5 +1,6 @@
 #include "formula/edit/moveadjust.h"
 
+#include "formula/edit/cutformulas.h"
 #include "formula/edit/qualifierpaths.h"
 #include "formula/edit/storedplaces.h"
 #include "formula/textscan.h"
@@ -234,6 +235,7 @@ bool PlanBlockMove(CEvalContext& ctx, const CWorkbook& workbook, CWorksheet& edi
     }
     ctx.qualifiers.End();
     PlanStoredPlacesAfterMove(workbook, edited, move, outside);
+    PlanCutAfterMove(ctx, workbook, edited, move, outside);
     return whole;
 }
 

@@ -1,5 +1,6 @@
 #include "formula/edit/qualifierpaths.h"
 
+#include "formula/edit/cutformulas.h"
 #include "formula/externalref.h"
 #include "formula/folderrange.h"
 #include "formula/textscan.h"
@@ -189,6 +190,14 @@ void PlanTreePathChange(CEvalContext& ctx, const CWorkbook& workbook, const Tree
         });
         if (!sheet.texts.empty()) plan.push_back(std::move(sheet));
     }
+    if (const CWorksheet* cut = workbook.cutPlace.sheet)
+        PlanCutRewrite(
+            workbook,
+            [&](std::string_view formula, uint16_t column, uint32_t row, std::string& out) {
+                RewriteQualifierPaths(ctx, formula, column, row, *cut, change, out);
+                return true;
+            },
+            plan);
     ctx.qualifiers.End();
 }
 

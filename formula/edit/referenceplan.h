@@ -21,12 +21,13 @@ class CWorksheet;
 constexpr uint16_t kSeriesColumn = 0xFFFF;
 // Other positions kept outside cells stand in a plan the same way (storedplaces.h): a
 // container's anchor (row: its id), the print range, an inspect entry (row: its index), the
-// cells of a Cut that waits for its Paste.
+// cells of a Cut that waits for its Paste, the formulas it took (row: their index).
 constexpr uint16_t kAnchorColumn = 0xFFFE;
 constexpr uint16_t kPrintRangeColumn = 0xFFFD;
 constexpr uint16_t kInspectColumn = 0xFFFC;
 constexpr uint16_t kCutPlaceColumn = 0xFFFB;
-constexpr uint16_t kFirstStoredColumn = kCutPlaceColumn;
+constexpr uint16_t kCutFormulaColumn = 0xFFFA;
+constexpr uint16_t kFirstStoredColumn = kCutFormulaColumn;
 
 // Calls visit(place, text) for every series of a chart on the worksheet that holds a range
 // formula, the place as a plan's row holds it.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace vl {
 
@@ -67,20 +68,6 @@ std::string InspectText(const InspectedCellRecord& r) {
     return std::string(reinterpret_cast<const char*>(bytes), kInspectedCellRecordSize);
 }
 
-// The waiting Cut's place: a byte 1 while it waits, 0 once an edit ended it, then the range.
-std::string CutPlaceText(bool waiting, const CellRange& r) {
-    uint8_t bytes[1 + kRangeDescriptorSize];
-    bytes[0] = waiting ? 1 : 0;
-    RangeDescriptor range;
-    MakeRangeDescriptor(r, &range);
-    WriteRangeDescriptor(bytes + 1, range);
-    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-bool SameRange(const CellRange& a, const CellRange& b) {
-    return a.c1 == b.c1 && a.r1 == b.r1 && a.c2 == b.c2 && a.r2 == b.r2;
-}
-
 // Where the waiting Cut's cells stand after the edit along one dimension: they move whole,
 // or the Cut ends (false) when the edit removes any of them, inserts between them or pushes
 // them off the sheet, as its block could no longer move whole.
@@ -130,6 +117,46 @@ void ForEachInspectedOn(const CWorkbook& workbook, const CWorksheet& ws, Visit&&
 
 } // namespace
 
+std::string CutPlaceText(bool waiting, const CellRange& r) {
+    uint8_t bytes[1 + kRangeDescriptorSize];
+    bytes[0] = waiting ? 1 : 0;
+    RangeDescriptor range;
+    MakeRangeDescriptor(r, &range);
+    WriteRangeDescriptor(bytes + 1, range);
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+bool CutPlaceAfterEdit(const CWorkbook& workbook, const CWorksheet& edited, uint8_t mode,
+                       const RangeDescriptor& range, CellRange& place) {
+    if (workbook.cutPlace.sheet != &edited) return true;
+    const Span s = MakeSpan(mode, range);
+    int64_t lo = s.rows ? place.r1 : place.c1, hi = s.rows ? place.r2 : place.c2;
+    if (!FollowCut(s, lo, hi)) return false;
+    if (s.rows)
+        place.r1 = uint32_t(lo), place.r2 = uint32_t(hi);
+    else
+        place.c1 = uint16_t(lo), place.c2 = uint16_t(hi);
+    return true;
+}
+
+CutMove CutPlaceAfterMove(const CWorkbook& workbook, const CWorksheet& edited,
+                          const BlockMove& move, CellRange& place) {
+    // Its own Paste ends the Cut; another worksheet's move leaves its cells.
+    if (workbook.cutPlace.sheet != &edited || move.pasted) return CutMove::kStays;
+    const CellRange& s = move.source;
+    const CellRange r = place;
+    const bool all = r.c1 >= s.c1 && r.c2 <= s.c2 && r.r1 >= s.r1 && r.r2 <= s.r2;
+    const bool some = r.c1 <= s.c2 && r.c2 >= s.c1 && r.r1 <= s.r2 && r.r2 >= s.r1;
+    const bool turned = move.turn && (r.c1 != r.c2 || r.r1 != r.r2);
+    if (!some) return CutMove::kStays;
+    if (!all || turned || move.into) return CutMove::kEnded;
+    int64_t c1 = r.c1, r1 = r.r1, c2 = r.c2, r2 = r.r2;
+    MovedCell(move, c1, r1);
+    MovedCell(move, c2, r2);
+    place = {uint16_t(c1), uint32_t(r1), uint16_t(c2), uint32_t(r2)};
+    return CutMove::kCarried;
+}
+
 bool ReadStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t, std::string& out) {
     switch (t.column) {
     case kSeriesColumn:
@@ -149,6 +176,10 @@ bool ReadStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t, 
     case kCutPlaceColumn:
         if (workbook.cutPlace.sheet != &ws) return false;
         return out = CutPlaceText(workbook.cutPlace.waiting, workbook.cutPlace.range), true;
+    case kCutFormulaColumn:
+        if (workbook.cutPlace.sheet != &ws || t.row >= workbook.cutPlace.formulas.size())
+            return false;
+        return out = workbook.cutPlace.formulas[t.row].text, true;
     default:
         return false;
     }
@@ -185,6 +216,16 @@ void WriteStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t)
             ReadRangeDescriptor(bytes + 1, range);
             workbook.cutPlace.waiting = bytes[0] != 0;
             workbook.cutPlace.range = range.Range();
+        }
+        break;
+    case kCutFormulaColumn:
+        if (workbook.cutPlace.sheet == &ws && t.row < workbook.cutPlace.formulas.size()) {
+            try {
+                workbook.cutPlace.formulas[t.row].text = t.text;
+            } catch (const std::bad_alloc&) {
+                // A formula that cannot follow leaves a Paste nothing sound to move.
+                workbook.cutPlace.waiting = false;
+            }
         }
         break;
     default:
@@ -237,17 +278,6 @@ void PlanStoredPlacesAfterEdit(const CWorkbook& workbook, CWorksheet& edited, ui
         if (!gone) r.cell = cell;
         texts.push_back({kInspectColumn, i, InspectText(r)});
     });
-    if (const auto& cut = workbook.cutPlace; cut.sheet == &edited && cut.waiting) {
-        CellRange r = cut.range;
-        int64_t lo = s.rows ? r.r1 : r.c1, hi = s.rows ? r.r2 : r.c2;
-        const bool follows = FollowCut(s, lo, hi);
-        if (follows && s.rows)
-            r.r1 = uint32_t(lo), r.r2 = uint32_t(hi);
-        else if (follows)
-            r.c1 = uint16_t(lo), r.c2 = uint16_t(hi);
-        if (!follows || !SameRange(r, cut.range))
-            texts.push_back({kCutPlaceColumn, 0, CutPlaceText(follows, r)});
-    }
     if (texts.empty()) return;
     std::vector<FormulaText>& into = SheetPlan(plan, edited).texts;
     into.insert(into.end(), texts.begin(), texts.end());
@@ -301,22 +331,6 @@ void PlanStoredPlacesAfterMove(const CWorkbook& workbook, CWorksheet& edited, co
         if (move.into) std::memcpy(r.worksheet, intoPath.c_str(), intoPath.size() + 1);
         texts.push_back({kInspectColumn, i, InspectText(r)});
     });
-    // The waiting Cut's cells go with a block that holds them all (its own Paste ends it);
-    // a block that holds part of them, or turns more than one, ends it.
-    if (const auto& cut = workbook.cutPlace; cut.sheet == &edited && cut.waiting && !move.pasted) {
-        const CellRange& r = cut.range;
-        const bool all = within(r.c1, r.r1) && within(r.c2, r.r2);
-        const bool some =
-            r.c1 <= source.c2 && r.c2 >= source.c1 && r.r1 <= source.r2 && r.r2 >= source.r1;
-        const bool turned = move.turn && (r.c1 != r.c2 || r.r1 != r.r2);
-        if (all && !turned && !move.into) {
-            const CellRef first = shifted({r.c1, r.r1, 0}), last = shifted({r.c2, r.r2, 0});
-            texts.push_back({kCutPlaceColumn, 0,
-                             CutPlaceText(true, {first.column, first.row, last.column, last.row})});
-        } else if (some) {
-            texts.push_back({kCutPlaceColumn, 0, CutPlaceText(false, r)});
-        }
-    }
     if (texts.empty()) return;
     std::vector<FormulaText>& into = SheetPlan(plan, edited).texts;
     into.insert(into.end(), texts.begin(), texts.end());

@@ -23,6 +23,23 @@ bool ReadStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t, 
 // Puts a text read by ReadStoredPlace back; a place that names nothing is passed over.
 void WriteStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t);
 
+// The waiting Cut's place as a plan text: a byte 1 while it waits, 0 once an edit ended it,
+// then the range.
+std::string CutPlaceText(bool waiting, const CellRange& range);
+
+// Where the waiting Cut's cells stand once rows (columns) of `range` of `edited` are inserted
+// or removed: they move whole, or the Cut ends (false) when the edit removes any of them,
+// inserts between them or pushes them off the sheet. Another worksheet's edit leaves them.
+bool CutPlaceAfterEdit(const CWorkbook& workbook, const CWorksheet& edited, uint8_t mode,
+                       const RangeDescriptor& range, CellRange& place);
+
+// What a move of a block of `edited` does to the waiting Cut's cells: a block that holds them
+// all carries them (`place` takes where they go); one that holds part of them, turns more
+// than one or takes them to another worksheet ends the Cut; its own Paste leaves them.
+enum class CutMove : uint8_t { kStays, kCarried, kEnded };
+CutMove CutPlaceAfterMove(const CWorkbook& workbook, const CWorksheet& edited,
+                          const BlockMove& move, CellRange& place);
+
 // The new places for rows (columns) of `edited` inserted or removed: anchors and print range
 // follow their cells; a print range wholly removed prints everything, an inspect entry whose
 // cell is removed names no worksheet.

@@ -5,6 +5,8 @@
 #                 (Ctrl+R); Ctrl+V at E5: C2 keeps reading A2 (10), D2 reads E5 (8);
 #   columns       A1 5, B1 7, A3 =A1*2, A4 =B1+1; Ctrl+X on B1; a column inserted at A
 #                 (Ctrl+L); Ctrl+V at E5: B3 keeps reading B1 (10), B4 reads E5 (8);
+#   formula       B5 42, A1 =B5; Ctrl+X on A1; a row inserted at row 5 (Ctrl+R there); Ctrl+V
+#                 at C1: the pasted formula reads B6, where the row took B5's 42;
 #   refused       N1 ={1;2;3} spreads down to N3; A1 5, A2 7, C1 =A1*2, D1 =A2+1; Ctrl+X on
 #                 A1:A2; Ctrl+V at N2 is refused with a message; Ctrl+V at E5 then moves the
 #                 block with its readers (10, 8), and one Ctrl+Z puts A1:A2 back;
@@ -64,6 +66,13 @@ columns)
   goto 4 4; keys ctrl+v
   save_copy moved
   ;;
+formula)
+  put 42 1 4; put '=B5' 0 0
+  goto 0 0; keys ctrl+x
+  goto 0 4; keys ctrl+r
+  goto 2 0; keys ctrl+v
+  save_copy moved
+  ;;
 refused | refusedafter)
   put '={1;2;3}' 13 0
   put 5 0 0; put 7 0 1; put '=A1*2' 2 0; put '=A2+1' 3 0
@@ -99,6 +108,9 @@ rows)
   ;;
 columns)
   same moved $'B1\tnumber\t5\nB3\tformula\t=B1*2 -> 10.000000\nB4\tformula\t=E5+1 -> 8.000000\nE5\tnumber\t7'
+  ;;
+formula)
+  same moved $'C1\tformula\t=B6 -> 42.000000\nB6\tnumber\t42'
   ;;
 refused | refusedafter)
   f1=""

@@ -420,6 +420,32 @@ TEST_F(ClipboardTest, AWaitingCutFollowsARowInsertedAboveIt) {
     EXPECT_EQ(edittest::ValueAt(Book().tree.active->cells, 3, 1), "8");
 }
 
+// B5 42, A1 =B5; Ctrl+X on A1, a row inserted at row 5 (Ctrl+R) and Ctrl+V at C1: the pasted
+// formula reads B6, where the row took the value it read; Ctrl+Z takes the Paste back, the
+// next the row and the third the Cut, which puts A1 =B5 back.
+TEST_F(ClipboardTest, AFormulaInsideAWaitingCutFollowsARowInsertedAboveWhatItReads) {
+    Enter(1, 4, QStringLiteral("42"));
+    Enter(0, 0, QStringLiteral("=B5"));
+    Select(0, 0);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Select(0, 4);
+    Key(Qt::Key_R, Qt::ControlModifier);
+    Select(2, 0);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(CellText(2, 0), "=B6");
+    EXPECT_EQ(CellText(0, 0), "");
+    EXPECT_EQ(edittest::ValueAt(Book().tree.active->cells, 2, 0), "42");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(CellText(2, 0), "");
+    EXPECT_EQ(CellText(1, 5), "42");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(CellText(1, 4), "42");
+    EXPECT_EQ(CellText(0, 0), "");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(CellText(0, 0), "=B5");
+    EXPECT_EQ(edittest::ValueAt(Book().tree.active->cells, 0, 0), "42");
+}
+
 // Ctrl+V of a waiting Cut at N2, inside the array N1:N3, is refused with its message and
 // changes nothing; Ctrl+V at E5 then moves the block with its readers.
 TEST_F(ClipboardTest, ARefusedPasteOfACutChangesNothingAndTheNextMoves) {

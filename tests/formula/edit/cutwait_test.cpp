@@ -7,9 +7,11 @@
 #include "formula/edit/deletecommand.h"
 #include "formula/edit/editcommands.h"
 #include "formula/edit/rangecommands.h"
+#include "formula/edit/treecommands.h"
 #include "model/rangedescriptor.h"
 #include "model/undosnapshot.h"
 #include "platform/core/editerrors.h"
+#include "tests/model/newhook.h"
 #include "undobook.h"
 
 #include <functional>
@@ -353,6 +355,212 @@ TEST(PasteCutCommand, ARefusedPasteLeavesTheCutWaiting) {
     }
 }
 
+// Formulas inside a waiting Cut read what they read when it took them: rows and columns
+// inserted and removed, blocks dragged and worksheets renamed before the Paste rewrite them as
+// they rewrite the formulas on the worksheets (here A1 reading B5, which holds 42 as C5 does,
+// pasted at C1). Undo and Redo of the edit take them back and forth; the Paste's Undo and Redo
+// give the states around it.
+TEST(PasteCutCommand, FormulasInsideAWaitingCutFollowTheEditsBeforeItsPaste) {
+    struct Case {
+        const char* name;
+        const char* formula; // A1's, stored form
+        std::function<void(CutBook&)> edit;
+        const char* pasted; // C1's, stored form
+        const char* shown;  // null: no value (SUM is not bound here)
+        uint16_t column = 0; // the formula's column in a cut of A1 to it, pasted from C1
+    };
+    const auto rows = [](const char* kind, uint32_t at, uint32_t n) {
+        return [=](CutBook& k) {
+            ASSERT_EQ(RowsOrColumns(k.b.Book(), kind, at, n), CommandResult::kDone);
+        };
+    };
+    const auto undo = [](CutBook& k) {
+        ASSERT_EQ(UndoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+    };
+    const auto redo = [](CutBook& k) {
+        ASSERT_EQ(RedoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+    };
+    const auto onS1 = [&](std::function<void(CutBook&)> edit) {
+        return [=](CutBook& k) {
+            k.b.Book().tree.active = &k.b.S1();
+            edit(k);
+            k.b.Book().tree.active = &k.ws;
+        };
+    };
+    const Case cases[] = {
+        {"a row inserted above the read cell", "=R[4]C[1]", rows("insrows", 4, 1), "=R[5]C[-1]",
+         "42"},
+        {"a row inserted above the cut cell", "=R[4]C[1]", rows("insrows", 0, 1), "=R[5]C[-1]",
+         "42"},
+        {"a row inserted below the read cell", "=R[4]C[1]", rows("insrows", 5, 2), "=R[4]C[-1]",
+         "42"},
+        {"a row removed between", "=R[4]C[1]", rows("delrows", 2, 1), "=R[3]C[-1]", "42"},
+        {"the read row removed", "=R[4]C[1]", rows("delrows", 4, 1), "=#REF!", "#REF!"},
+        {"a column inserted before the read cell", "=R[4]C[1]", rows("inscols", 1, 1), "=R[4]C",
+         "42"},
+        {"a column removed before the read cell", "=R[4]C[2]", rows("delcols", 1, 1), "=R[4]C[-1]",
+         "42"},
+        {"an absolute reference", "=R5C2", rows("insrows", 4, 1), "=R6C2", "42"},
+        {"a range the insertion widens", "=SUM(R[3]C[1]:R[5]C[1])", rows("insrows", 4, 1),
+         "=SUM(R[3]C[-1]:R[6]C[-1])", nullptr},
+        {"the insertion undone", "=R[4]C[1]",
+         [&](CutBook& k) {
+             rows("insrows", 4, 1)(k);
+             undo(k);
+         },
+         "=R[4]C[-1]", "42"},
+        {"the insertion undone and redone", "=R[4]C[1]",
+         [&](CutBook& k) {
+             rows("insrows", 4, 1)(k);
+             undo(k);
+             redo(k);
+         },
+         "=R[5]C[-1]", "42"},
+        {"the read cell dragged", "=R[4]C[1]",
+         [](CutBook& k) {
+             ASSERT_EQ(MoveRangeCommand(k.b.Book(), {}, {1, 4, 1, 4}, {3, 8, 3, 8}, false),
+                       CommandResult::kDone);
+         },
+         "=R[8]C[1]", "42"},
+        {"another worksheet's rows, qualified", "=\\S1!R[4]C[1]", onS1(rows("insrows", 4, 1)),
+         "=\\S1!R[5]C[-1]", "42"},
+        {"another worksheet's rows, unqualified", "=R[4]C[1]", onS1(rows("insrows", 0, 3)),
+         "=R[4]C[-1]", "42"},
+        {"a block's second column, a column inserted before what it reads", "=R[4]C[1]",
+         rows("inscols", 2, 1), "=R[4]C", "42", 1},
+        {"the read worksheet renamed", "=\\S1!R[4]C[1]",
+         [](CutBook& k) {
+             ASSERT_EQ(RenameTreeItemCommand(k.b.Book(), {}, k.b.S1(), "T1"), CommandResult::kDone);
+         },
+         "=\\T1!R[4]C[-1]", "42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutBook k;
+        k.b.Number(k.ws, 1, 4, 42);
+        k.b.Number(k.ws, 2, 4, 42);
+        k.b.Number(k.b.S1(), 1, 4, 42);
+        k.b.Formula(k.ws, c.column, 0, c.formula);
+        RecalculateByUpdateMode(k.b.Book());
+        k.Cut({0, 0, c.column, 0});
+        c.edit(k);
+        const WorkbookDump before = k.b.Dump();
+        bool moved = false;
+        ASSERT_EQ(k.Paste(2, 0, &moved), CommandResult::kDone);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 2 + c.column, 0), c.pasted);
+        if (c.shown) {
+            EXPECT_EQ(k.Shown(2 + c.column, 0), c.shown);
+        }
+        if (HasFailure()) std::cout << Cells(k.ws);
+        const WorkbookDump after = k.b.Dump();
+        ASSERT_EQ(UndoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        EXPECT_TRUE(SameWorkbook(before, k.b.Dump()));
+        ASSERT_EQ(RedoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        EXPECT_TRUE(SameWorkbook(after, k.b.Dump()));
+    }
+}
+
+// A formula of a waiting Cut that an insertion would push off the sheet ends the Cut rather
+// than refuse the insertion: the Paste is then a plain one of the formula as cut.
+TEST(PasteCutCommand, AFormulaInsideAWaitingCutThatCannotFollowEndsIt) {
+    for (const uint32_t row : {kLastRow - 1, kLastRow}) {
+        SCOPED_TRACE(row);
+        CutBook k;
+        k.b.Formula(k.ws, 0, 0, "=R" + std::to_string(row + 1) + "C2");
+        k.Cut({0, 0, 0, 0});
+        ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", 1, 1), CommandResult::kDone);
+        bool moved = false;
+        ASSERT_EQ(k.Paste(2, 0, &moved), CommandResult::kDone);
+        EXPECT_EQ(moved, row < kLastRow);
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 0),
+                  "=R" + std::to_string(row + (row < kLastRow ? 2 : 1)) + "C2");
+    }
+}
+
+// A kept formula follows an insertion up to the formula limit: "R[9]" becoming "R[10]" makes
+// it one character longer, which it may be up to kMaxFormulaText characters; one more ends
+// the Cut rather than refuse the insertion, and its Paste is then a plain one.
+TEST(PasteCutCommand, AKeptFormulaFollowsUpToTheFormulaLimit) {
+    for (const size_t after : {kMaxFormulaText, kMaxFormulaText + 1}) {
+        SCOPED_TRACE(after);
+        CutBook k;
+        std::string formula = "=R[9]C[1]";
+        if ((after - 1 - formula.size()) % 2) formula += "+11";
+        while (formula.size() < after - 1) formula += "+1";
+        ASSERT_EQ(formula.size(), after - 1);
+        k.b.Formula(k.ws, 0, 0, formula);
+        k.Cut({0, 0, 0, 0});
+        ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", 5, 1), CommandResult::kDone);
+        const auto& place = k.b.Book().cutPlace;
+        EXPECT_EQ(place.waiting, after == kMaxFormulaText);
+        ASSERT_EQ(place.formulas.size(), 1u);
+        EXPECT_EQ(place.formulas[0].text,
+                  after == kMaxFormulaText ? "=R[10]C[1]" + formula.substr(9) : formula);
+        bool moved = false;
+        ASSERT_EQ(k.Paste(1, 0, &moved), CommandResult::kDone);
+        EXPECT_EQ(moved, after == kMaxFormulaText);
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 1, 0).substr(0, 8), moved ? "=R[10]C+" : "=R[9]C[1");
+    }
+}
+
+// A Cut whose formulas cannot be kept for want of memory does not wait: its Paste is a plain
+// one, and nothing else changed.
+TEST(PasteCutCommand, ACutThatCannotKeepItsFormulasDoesNotWait) {
+    CutBook k;
+    k.b.Formula(k.ws, 0, 0, "=R[4]C[1]");
+    const CellRange source{0, 0, 0, 0};
+    RangeDescriptor range;
+    MakeRangeDescriptor(source, &range);
+    ASSERT_TRUE(
+        SnapshotRangeToUndo(k.b.Book(), k.ws, range, k.copies, k.copies.current, true, true));
+    ASSERT_EQ(DeleteRangeCommand(k.b.Book(), {source, 0, 0}, false), CommandResult::kDone);
+    const WorkbookDump taken = k.b.Dump();
+    modeltest::SetNewFailAfter(0);
+    k.cut = MarkCut(k.b.Book(), k.copies, source);
+    modeltest::SetNewFailAfter(-1);
+    EXPECT_FALSE(k.b.Book().cutPlace.waiting);
+    EXPECT_TRUE(k.b.Book().cutPlace.formulas.empty());
+    EXPECT_TRUE(SameWorkbook(taken, k.b.Dump()));
+    ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", 0, 1), CommandResult::kDone);
+    bool moved = false;
+    ASSERT_EQ(k.Paste(2, 0, &moved), CommandResult::kDone);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 0), "=R[4]C[1]");
+}
+
+// A block dragged beside the cut cells, past each of their four sides, takes none of them: the
+// Cut of B3 still waits, and its Paste at E5 moves the cell and its reader.
+TEST(PasteCutCommand, ABlockDraggedBesideTheCutCellsLeavesItWaiting) {
+    struct Case {
+        const char* name;
+        CellRange block;
+    };
+    const Case cases[] = {
+        {"to its left", {0, 0, 0, 3}},
+        {"to its right", {2, 0, 2, 3}},
+        {"above it", {1, 0, 1, 1}},
+        {"below it", {1, 3, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutBook k;
+        k.b.Number(k.ws, 1, 2, 9);
+        k.b.Formula(k.ws, 5, 0, "=R[2]C[-4]+1");
+        k.Cut({1, 2, 1, 2});
+        const CellRange drop{10, 20, uint16_t(10 + c.block.c2 - c.block.c1),
+                             20 + c.block.r2 - c.block.r1};
+        ASSERT_EQ(MoveRangeCommand(k.b.Book(), {}, c.block, drop, false), CommandResult::kDone);
+        EXPECT_TRUE(k.b.Book().cutPlace.waiting);
+        bool moved = false;
+        ASSERT_EQ(k.Paste(4, 4, &moved), CommandResult::kDone);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(k.Shown(4, 4), "9");
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 5, 0), "=R[4]C[-1]+1");
+        EXPECT_EQ(k.Shown(5, 0), "10");
+    }
+}
+
 namespace {
 
 // Where a cut block stands after rows (columns) `at`..`at + count - 1` were inserted or
@@ -409,8 +617,7 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         std::vector<std::tuple<uint16_t, uint32_t, std::string>> typed;
         for (uint16_t c = 0; c < 6; ++c)
             for (uint32_t r = 0; r < 8; ++r) {
-                // The cut cells hold numbers: the copy keeps formulas as they were cut.
-                const int kind = RangeContains(cut, c, r) ? draw(0, 3) : draw(0, 9);
+                const int kind = draw(0, 9);
                 const int tc = draw(0, 5), tr = draw(0, 7), tc2 = draw(tc, 5), tr2 = draw(tr, 7);
                 const auto rel = [&](int to, int from, char axis) {
                     return to == from
