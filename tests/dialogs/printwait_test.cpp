@@ -234,3 +234,19 @@ TEST(PrintWait, KeysKeptAfterOneThatOpensAPopUpGoIntoThePopUp) {
         << chosen.toStdString();
     EXPECT_TRUE(testwait::Until([&] { return !menu.isVisible(); }));
 }
+
+// A printout's steps go on while no one stops them: those from a thread other than the
+// windows', which has no windows to keep painting and shows no box, and those that come too
+// soon after the last to let the windows paint.
+TEST(PrintProgress, StepsGoOnUnlessStopped) {
+    CPrintProgressBox progress;
+    bool fromWorker = false;
+    std::thread worker([&] { fromWorker = progress.Step(PrintStage::kPrinting, 2, 2, 10); });
+    worker.join();
+    EXPECT_TRUE(fromWorker);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("printProgress") && w->isVisible());
+    EXPECT_TRUE(progress.Step(PrintStage::kPaginating, 0, 0, 10));
+    EXPECT_TRUE(progress.Step(PrintStage::kPaginating, 1, 1, 10));
+    EXPECT_FALSE(progress.Stopped());
+}

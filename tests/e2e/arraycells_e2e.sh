@@ -24,20 +24,6 @@ cat >"$work/common.sh" <<'COMMON'
 set -eu
 . "$LIB"
 [ "$MODE" = bare ] || window_manager
-# The cell cursor to the cell given by its column and row counted from A1 (0 0).
-at() {
-  keys Home ctrl+Prior
-  local i
-  for ((i = 0; i < $1; i++)); do keys Right; done
-  for ((i = 0; i < $2; i++)); do keys Down; done
-}
-# Types the text into the cell at the column and row given; Return keeps the cursor there.
-enter() {
-  at "$1" "$2"
-  focus_on "$wid" "the frame before '$3'"
-  xdotool type --delay 30 -- "$3"
-  keys Return
-}
 # The command given (keys or menu with its keys), which is refused: the message shows and
 # takes the keyboard, Return closes it and the frame has the keyboard again.
 refused() {
@@ -58,15 +44,15 @@ fill)
   cat >"$work/run.sh" <<'RUN'
 . "$WORK/common.sh"
 start
-enter 0 0 1
-enter 1 1 '=IF($A$1,{1,2},{1,2,3})'
-enter 2 0 '={5;6}'
-enter 3 4 '=SUM(A3:B3)+SUM(C1:C2)'
-enter 1 10 '=IF($A$1,{1,2},{1,2,3})'
-enter 3 9 '={5;6}'
-enter 5 9 '=SUM(D10:D11)'
-enter 5 10 '=SUM(B11:C11)'
-enter 0 0 0
+type_at 0 0 1
+type_at 1 1 '=IF($A$1,{1,2},{1,2,3})'
+type_at 2 0 '={5;6}'
+type_at 3 4 '=SUM(A3:B3)+SUM(C1:C2)'
+type_at 1 10 '=IF($A$1,{1,2},{1,2,3})'
+type_at 3 9 '={5;6}'
+type_at 5 9 '=SUM(D10:D11)'
+type_at 5 10 '=SUM(B11:C11)'
+type_at 0 0 0
 save_as "$SAVED"
 quit
 RUN
@@ -85,7 +71,7 @@ keys Home ctrl+Prior shift+Right ctrl+x
 # Ctrl+Down is the next worksheet.
 keys ctrl+Down
 title_is '\\S2'
-at 1 1
+goto_cell 1 1
 keys ctrl+v
 title_is '\\S2 \*'
 save_as "$SAVED"
@@ -98,8 +84,8 @@ step)
   cat >"$work/run.sh" <<'RUN'
 . "$WORK/common.sh"
 start
-enter 0 0 '={1;2}*3'
-at 0 1
+type_at 0 0 '={1;2}*3'
+goto_cell 0 1
 if [ "$MODE" = bare ]; then
   refused keys ctrl+alt+Up
   refused keys ctrl+alt+Down

@@ -26,22 +26,6 @@ cat >"$work/run.sh" <<'RUN'
 [ "$MODE" = bare ] || window_manager
 start
 title_is 'New Workbook'
-# Types the entry into the cell `right` columns and `down` rows from A1.
-put() {
-  keys Home ctrl+Prior
-  local i
-  for ((i = 0; i < $2; i++)); do keys Right; done
-  for ((i = 0; i < $3; i++)); do keys Down; done
-  xdotool type --delay 40 "$1"
-  keys Return
-}
-# Goes to the cell `right` columns and `down` rows from A1.
-goto() {
-  keys Home ctrl+Prior
-  local i
-  for ((i = 0; i < $1; i++)); do keys Right; done
-  for ((i = 0; i < $2; i++)); do keys Down; done
-}
 # Saves under the book's name (Save As the first time) and keeps a copy to read: the program
 # holds its file while it is open.
 save_copy() {
@@ -53,17 +37,17 @@ save_copy() {
 }
 case $CASE in
 rows)
-  put 5 0 0; put 7 0 1; put '=A1*2' 2 0; put '=A2+1' 3 0
-  goto 0 1; keys ctrl+x
-  goto 0 0; keys ctrl+r
-  goto 4 4; keys ctrl+v
+  type_at 0 0 5; type_at 0 1 7; type_at 2 0 '=A1*2'; type_at 3 0 '=A2+1'
+  goto_cell 0 1; keys ctrl+x
+  goto_cell 0 0; keys ctrl+r
+  goto_cell 4 4; keys ctrl+v
   save_copy moved
   ;;
 columns)
-  put 5 0 0; put 7 1 0; put '=A1*2' 0 2; put '=B1+1' 0 3
-  goto 1 0; keys ctrl+x
-  goto 0 0; keys ctrl+l
-  goto 4 4; keys ctrl+v
+  type_at 0 0 5; type_at 1 0 7; type_at 0 2 '=A1*2'; type_at 0 3 '=B1+1'
+  goto_cell 1 0; keys ctrl+x
+  goto_cell 0 0; keys ctrl+l
+  goto_cell 4 4; keys ctrl+v
   save_copy moved
   ;;
 formula)
@@ -74,18 +58,18 @@ formula)
   save_copy moved
   ;;
 refused | refusedafter)
-  put '={1;2;3}' 13 0
-  put 5 0 0; put 7 0 1; put '=A1*2' 2 0; put '=A2+1' 3 0
-  goto 0 0; keys shift+Down ctrl+x
-  [ "$CASE" = refused ] || put 1 5 0
+  type_at 13 0 '={1;2;3}'
+  type_at 0 0 5; type_at 0 1 7; type_at 2 0 '=A1*2'; type_at 3 0 '=A2+1'
+  goto_cell 0 0; keys shift+Down ctrl+x
+  [ "$CASE" = refused ] || type_at 5 0 1
   save_copy waiting
-  goto 13 1; keys ctrl+v
+  goto_cell 13 1; keys ctrl+v
   wait_dialog '^Vorlane 7\.3$'
   message=$found
   keys Return
   gone "$message" "the refusal's message"
   wait_focus "$wid"
-  goto 4 4; keys ctrl+v
+  goto_cell 4 4; keys ctrl+v
   save_copy moved
   keys ctrl+z
   save_copy undone

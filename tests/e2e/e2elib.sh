@@ -41,6 +41,15 @@ expect_lines() {
     grep -qxF -- "$line" "$file" || { echo "missing '$line' in:"; cat "$file"; exit 1; }
   done
 }
+# Checks that the workbook holds exactly the expected cells (lines as `bookutil dump` writes
+# them, in its order); shows the difference and the program's output when it does not.
+expect_dump() {
+  if ! diff -u <(printf '%s\n' "$2") <("$bookutil" dump "$1"); then
+    echo "the saved cells differ from what the keys should have made"
+    cat "$work/out.log"
+    exit 1
+  fi
+}
 # Dumps the cells of the workbook with the engine's reader ($bookutil) into $work/dump.txt
 # and checks that it holds each given line.
 expect_cells() {
@@ -300,6 +309,16 @@ window_beyond() {
   done
   return 1
 }
+# Tells which window has the keyboard and names the program's shown windows, and keeps a
+# picture of the screen as $WORK/<name>.png: what a failed wait found instead.
+describe_windows() {
+  local w
+  echo "the keyboard is with $(xdotool getwindowfocus 2>/dev/null || true); shown:"
+  for w in $(shown_windows); do
+    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)' $(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null)"
+  done
+  import -window root "$WORK/$1.png" 2>/dev/null || true
+}
 # Waits (10 s at most) for a shown window of the program not among the given ids, sets $found
 # to it; the second argument names it in the failure.
 new_window() {
@@ -366,6 +385,36 @@ keys_change_frame_caret() {
   keys "$@"
   shot_until "$wid" "$WORK/changed.png" differ_beyond_caret "$WORK/unchanged.png" \
     "$WORK/changed.png" || { echo "the keys $* changed nothing in the window"; exit 1; }
+}
+# Moves the cell cursor to the cell given by its column and row counted from A1 (0 0).
+goto_cell() {
+  keys Home ctrl+Prior
+  local i
+  for ((i = 0; i < $1; i++)); do keys Right; done
+  for ((i = 0; i < $2; i++)); do keys Down; done
+}
+# Types the text into the cell at the column and row given; Return ends the entry.
+type_at() {
+  goto_cell "$1" "$2"
+  focus_on "$wid" "the frame before '$3'"
+  xdotool type --delay 30 -- "$3"
+  keys Return
+}
+# Prints the active worksheet into a PDF of that path by keys: Ctrl+P, Return on the print
+# sheet (the PDF printer), the path and Return in the file dialog. Sets $alone to the windows
+# shown before, and returns once the file dialog has taken the name.
+print_to_pdf() {
+  alone=$(shown_windows)
+  xdotool key --clearmodifiers ctrl+p
+  new_window "$alone" "the print sheet"
+  local sheet=$found
+  focus_on "$sheet" "the print sheet"
+  xdotool key --clearmodifiers Return
+  gone "$sheet" "the print sheet"
+  wait_dialog '^Save As' 300
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key --clearmodifiers Return
 }
 # Saves through the Save As dialog (F12) under the given path, and waits until the frame has
 # the keyboard again: the title can change before the closed dialog has handed it back.

@@ -28,7 +28,11 @@ digits() { echo "$1" | fold -w1; }
 no_box() { ! window_beyond "$alone"; }
 # Waits until the box has gone and the frame shows the first workbook and has the keyboard.
 back_to_first() {
-  poll 200 no_box || { echo "round $round: a box stays after $1"; exit 1; }
+  poll 200 no_box || {
+    echo "round $round: a box stays after $1"
+    describe_windows "round$round"
+    exit 1
+  }
   title_is "\\[$BOOK - "
   focus_on "$wid" "the frame after $1"
 }

@@ -2,10 +2,13 @@
 # Print preview as a user meets it: File > Print Preview puts the preview toolbar in place of
 # the others, Next Page and the keys Ctrl+Down and Ctrl+Up turn the page, Close and Escape
 # bring the bars back; closing the workbook, or quitting, while it is previewed ends the
-# program cleanly; on a high-density screen the page keeps its thin lines.
-# Usage: preview_e2e.sh <default-settings.xml> <vorlane> <bookutil>
+# program cleanly; on a high-density screen the page keeps its thin lines. The part "bars"
+# runs the first, "ends" the second and third, "dense" the fourth (each within a minute on two
+# busy cores); by default all.
+# Usage: preview_e2e.sh <default-settings.xml> <vorlane> <bookutil> [bars|ends|dense]
 set -euo pipefail
 settings=$1 vorlane=$2 bookutil=$3
+export PART=${4:-all}
 . "$(dirname "$0")/e2elib.sh"
 e2e_setup "$settings"
 "$bookutil" pages "$work/pages.vln"
@@ -55,6 +58,7 @@ click_at() { set -- $1; click_in "$wid" $(($1 + 8)) $(($2 + 8)); }
 open_preview() { menu alt+f v; }
 
 # Run 1: the bars around the preview, its pages, Close and Escape.
+if [ "$PART" != ends ]; then
 start "$WORK/pages.vln"
 title_is "pages.vln"
 shot normal normal "no standard and formatting toolbar, or the preview toolbar shows"
@@ -83,6 +87,9 @@ xdotool key --clearmodifiers Escape
 shot escaped normal "Escape did not bring the bars back"
 quit
 echo "run 1 exit $?"
+fi
+[ "$PART" != bars ] || exit 0
+if [ "$PART" != dense ]; then
 
 # Run 2: the workbook closed (Ctrl+F4) during the preview, then quit.
 start "$WORK/pages.vln"
@@ -105,6 +112,8 @@ for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "run 3: still running after Ctrl+Q"; kill "$pid"; exit 1; fi
 wait "$pid"
 echo "run 3 exit $?"
+fi
+[ "$PART" != ends ] || exit 0
 
 # Run 4: a high-density screen (two pixels to the unit). The sheet is reduced for the screen's
 # own pixels: a printed gridline takes one or two of them, not the four that a reduction for

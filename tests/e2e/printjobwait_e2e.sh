@@ -178,10 +178,5 @@ kill "$pid"
 RUN
 
 run run.sh
-expected=$'A1\tnumber\t5\nA2\tnumber\t7\nA3\ttext\tafter'
-if ! diff -u <(printf '%s\n' "$expected") <("$bookutil" dump "$BOOK"); then
-  echo "the saved cells differ from what the keys should have made"
-  cat "$work/out.log"
-  exit 1
-fi
+expect_dump "$BOOK" $'A1\tnumber\t5\nA2\tnumber\t7\nA3\ttext\tafter'
 echo "print job wait ($mode): shown while the server held the job, held the keyboard, ended by Escape and by the server"

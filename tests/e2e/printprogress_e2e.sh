@@ -26,22 +26,11 @@ progress_shown() { window_beyond "$alone" && wait_box "$found"; }
 start "$WORK/long.vln"
 title_is 'long.vln'
 frame=$wid
-alone=$(shown_windows)
-xdotool key --clearmodifiers ctrl+p
-new_window "$alone" "the print sheet"
-sheet=$found
-focus_on "$sheet" "the print sheet"
-xdotool key --clearmodifiers Return
-gone "$sheet" "the print sheet"
-wait_dialog '^Save As' 300
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$WORK/long.pdf"
-xdotool key --clearmodifiers Return
+print_to_pdf "$WORK/long.pdf"
 poll 300 progress_shown || {
-  echo "no progress box while thousands of pages print; shown:"
-  for w in $(shown_windows); do echo "$w '$(xdotool getwindowname "$w" 2>/dev/null)' $(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null)"; done
+  echo "no progress box while thousands of pages print"
+  describe_windows noprogress
   ls -la "$WORK" "$TMPDIR"
-  import -window root "$WORK/noprogress.png" 2>/dev/null || true
   exit 1
 }
 box=$found
@@ -62,10 +51,5 @@ kill "$pid"
 RUN
 
 run run.sh
-expected=$'A1\ttext\tafter\nJ200000\ttext\tz'
-if ! diff -u <(printf '%s\n' "$expected") <("$bookutil" dump "$BOOK"); then
-  echo "the saved cells differ from what the keys should have made"
-  cat "$work/out.log"
-  exit 1
-fi
+expect_dump "$BOOK" $'A1\ttext\tafter\nJ200000\ttext\tz'
 echo "print progress ($mode): shown while thousands of pages printed, ended by Escape with nothing left"

@@ -19,17 +19,7 @@ set -eu
 . "$LIB"
 start "$BOOK"
 title_is 'Überblick.vlx'
-alone=$(shown_windows)
-xdotool key --clearmodifiers ctrl+p
-new_window "$alone" "the print sheet"
-sheet=$found
-focus_on "$sheet" "the print sheet"
-xdotool key --clearmodifiers Return
-gone "$sheet" "the print sheet"
-wait_dialog '^Save As' 300
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$WORK/stamp.pdf"
-xdotool key --clearmodifiers Return
+print_to_pdf "$WORK/stamp.pdf"
 printed() { pdftotext "$WORK/stamp.pdf" - 2>/dev/null | grep -q 'Stamp:'; }
 poll 300 printed || { echo "no PDF with the header"; exit 1; }
 kill "$pid"

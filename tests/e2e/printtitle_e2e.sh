@@ -16,17 +16,7 @@ set -eu
 align=$1
 start "$WORK/title$align.vln"
 title_is "title$align.vln"
-alone=$(shown_windows)
-xdotool key --clearmodifiers ctrl+p
-new_window "$alone" "the print sheet"
-sheet=$found
-focus_on "$sheet" "the print sheet"
-xdotool key --clearmodifiers Return
-gone "$sheet" "the print sheet"
-wait_dialog '^Save As' 300
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$WORK/title$align.pdf"
-xdotool key --clearmodifiers Return
+print_to_pdf "$WORK/title$align.pdf"
 printed() { pdfinfo "$WORK/title$align.pdf" >/dev/null 2>&1; }
 poll 300 printed || { echo "no PDF of the title aligned by $align"; exit 1; }
 kill "$pid"

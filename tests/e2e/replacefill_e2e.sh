@@ -23,8 +23,10 @@ set -eu
 fields_found() { [ "$(python3 "$HERE/whiteruns.py" "$WORK/shot.png" 120 200 2 40 200 | wc -l)" -ge 2 ]; }
 search_fields() {
   shot_until "$wid" "$WORK/shot.png" fields_found || { echo "no search fields found"; exit 1; }
-  read -r fx1 fx2 fy <<<"$(python3 "$HERE/whiteruns.py" "$WORK/shot.png" 120 200 2 40 200 | head -n 1)"
-  read -r rx1 rx2 ry <<<"$(python3 "$HERE/whiteruns.py" "$WORK/shot.png" 120 200 2 40 200 | tail -n 1)"
+  local runs
+  runs=$(python3 "$HERE/whiteruns.py" "$WORK/shot.png" 120 200 2 40 200)
+  read -r fx1 fx2 fy <<<"$(head -n 1 <<<"$runs")"
+  read -r rx1 rx2 ry <<<"$(tail -n 1 <<<"$runs")"
 }
 # Types the text into a box in place of what it held (nothing for an empty text).
 retype() {
@@ -32,10 +34,10 @@ retype() {
   keys End shift+Home BackSpace
   [ -z "$3" ] || xdotool type --delay 40 "$3"
 }
-# Replace All of the pattern with the replacement; Replace All stands right of the
-# replacement box and its arrow. A click into the grid gives it the keys again.
+# Replace All of the pattern with the replacement, in the fields search_fields found (the bar
+# stays where it is); Replace All stands right of the replacement box and its arrow. A click
+# into the grid gives it the keys again.
 replace_all() {
-  search_fields
   retype $(((fx1 + fx2) / 2)) $((fy + 4)) "$1"
   retype $(((rx1 + rx2) / 2)) $((ry + 4)) "$2"
   click_in "$wid" $((rx2 + 70)) $((ry + 4))
@@ -63,6 +65,7 @@ keys Up Left
 xdotool type --delay 40 '=B3:B4*3'
 keys Return
 keys F3
+search_fields
 replace_all ' (*)' ''
 replace_all '34' '43'
 replace_all '6' '9'

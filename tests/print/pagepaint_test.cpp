@@ -220,6 +220,29 @@ TEST_F(PagePaintTest, FlowingTextStaysOnItsPage) {
     }
 }
 
+// A printer's scale across the page may differ from the one down it: a text's gap beside its
+// cell's sides and the widths of the cells it flows over follow the scale across alone.
+TEST_F(PagePaintTest, TextsAcrossThePageFollowTheScaleAcrossAlone) {
+    Page().headerText[0] = 0;
+    PutText(0, 0, "ab");
+    PutText(0, 1, std::string(120, 'W')); // cut short of D2
+    PutText(3, 1, "x");
+    const auto drawn = [&](ZoomPair scale) {
+        EXPECT_TRUE(PaginateSheet(Book(), canvas_, Sheet(), metrics_, scale));
+        dc_.outputs.clear();
+        EXPECT_TRUE(PaintPrintPage(Book(), Display(), canvas_, 0, Sheet(), metrics_, scale, ""));
+        FreePageList(Book());
+        std::vector<std::pair<std::string, int32_t>> texts;
+        for (const auto& o : dc_.outputs) texts.push_back({o.text, o.x});
+        return texts;
+    };
+    const auto square = drawn({300, 300});
+    ASSERT_EQ(square.size(), 2u); // D2 is on the next page
+    EXPECT_EQ(square[0].first, "ab");
+    EXPECT_LT(square[1].first.size(), 120u); // the long text is cut short of D2
+    EXPECT_EQ(drawn({300, 100}), square);
+}
+
 TEST(PagePlacement, AlignmentInTheCell) {
     const DcRect cell{10, 20, 110, 220}; // 101 x 201 pixels
     struct Case {

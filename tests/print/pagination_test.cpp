@@ -133,6 +133,7 @@ TEST_F(PaginationTest, TextSpansPaginateAsTheyPaintForEveryAlignment) {
         bool wrap;
         int neighbour; // the column of a record beside it in row 1, or -1
         std::vector<Span> pages;
+        uint16_t column = 0; // the title's
     } cases[] = {
         {"general", 0, false, -1, twoBands},
         {"left", kAlignLeft, false, -1, twoBands},
@@ -145,6 +146,9 @@ TEST_F(PaginationTest, TextSpansPaginateAsTheyPaintForEveryAlignment) {
         {"centre before C1", kAlignCenter, false, 2, {{0, 2, 0}}},
         {"centre before B1", kAlignCenter, false, 1, {{0, 1, 0}}},
         {"centre before P1", kAlignCenter, false, 15, {{0, 10, 1}, {11, 15, 0}}},
+        // In B1 it flows left over A1 too, and on from A1's left edge as left text.
+        {"centre in B1", kAlignCenter, false, -1, twoBands, 1},
+        {"left in B1", kAlignLeft, false, -1, {{0, 10, 1}, {11, 15, 0}}, 1},
     };
     // Words of four letters: wrapped, two of them fit a column.
     std::string title;
@@ -158,8 +162,8 @@ TEST_F(PaginationTest, TextSpansPaginateAsTheyPaintForEveryAlignment) {
         StyleRecord style = GetStyleRecord(fresh.Book().styles, 0);
         style.horizontalAlignment = c.align;
         style.wrapText = c.wrap;
-        fresh.PutText(0, 0, title);
-        fresh.SetStyle(0, 0, fresh.AddStyle(style));
+        fresh.PutText(c.column, 0, title);
+        fresh.SetStyle(c.column, 0, fresh.AddStyle(style));
         if (c.neighbour >= 0) fresh.PutText(uint16_t(c.neighbour), 0, "y");
         ZoomPair scale{100, 100};
         ASSERT_TRUE(PaginateSheet(fresh.Book(), canvas_, fresh.Sheet(), metrics_, scale));

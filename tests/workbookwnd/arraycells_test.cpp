@@ -23,10 +23,6 @@ using Strings = std::vector<std::string>;
 
 class ArrayCellsTest : public wndtest::CopyTest {
 protected:
-    void FocusGrid() {
-        View()->setFocus();
-        Settle();
-    }
     // What the cell shows: its value, an error's name, or "" when empty.
     std::string Shown(uint16_t column, uint32_t row) {
         const uint8_t* r = FindCell(Book().tree.active->cells, row, column);
@@ -116,22 +112,13 @@ TEST_F(ArrayCellsTest, APasteOnAnotherWorksheetLeavesItsOwnPrintRange) {
     Enter(1, 0, QStringLiteral("7"));
     Enter(2, 0, QStringLiteral("=A1*2"));
     CWorksheet* first = Book().tree.active;
-    first->pageSetup.printRangeKind = kPrintCellRange;
-    MakeRangeDescriptor({0, 0, 1, 0}, &first->pageSetup.printRange);
-    View()->SetSelection({0, 0, 1, 0});
-    FocusGrid();
-    Key(Qt::Key_X, Qt::ControlModifier);
-    Active()->HandleCommand(ID_NEW_WORKSHEET);
-    Settle();
-    CWorksheet* second = Book().tree.active;
+    PrintRange(*first, {0, 0, 1, 0});
+    CWorksheet* second = CutToNewWorksheet({0, 0, 1, 0});
     ASSERT_NE(second, first);
-    second->pageSetup.printRangeKind = kPrintCellRange;
-    MakeRangeDescriptor({3, 0, 5, 9}, &second->pageSetup.printRange);
-    Select(1, 1);
-    FocusGrid();
-    Key(Qt::Key_V, Qt::ControlModifier);
+    PrintRange(*second, {3, 0, 5, 9});
+    PasteAt(1, 1);
     ASSERT_EQ(CellText(1, 1), "5");
-    EXPECT_EQ(cell::CachedNumber(FindCell(first->cells, 0, 2)), 10);
+    EXPECT_EQ(Cached(2, 0, first), 10);
     EXPECT_EQ(second->pageSetup.printRangeKind, kPrintCellRange);
     EXPECT_EQ(second->pageSetup.printRange.Range(), (CellRange{3, 0, 5, 9}));
     EXPECT_EQ(first->pageSetup.printRangeKind, kPrintCellRange);
@@ -139,24 +126,17 @@ TEST_F(ArrayCellsTest, APasteOnAnotherWorksheetLeavesItsOwnPrintRange) {
     // The second worksheet now prints the block alone; cut again, the block goes on to a new
     // worksheet, which printed everything: the print range goes with it, and what it left
     // prints everything.
-    MakeRangeDescriptor({1, 1, 2, 1}, &second->pageSetup.printRange);
-    View()->SetSelection({1, 1, 2, 1});
-    FocusGrid();
-    Key(Qt::Key_X, Qt::ControlModifier);
-    Active()->HandleCommand(ID_NEW_WORKSHEET);
-    Settle();
-    CWorksheet* third = Book().tree.active;
+    PrintRange(*second, {1, 1, 2, 1});
+    CWorksheet* third = CutToNewWorksheet({1, 1, 2, 1});
     ASSERT_NE(third, second);
     ASSERT_EQ(third->pageSetup.printRangeKind, kPrintAll);
-    Select(0, 4);
-    FocusGrid();
-    Key(Qt::Key_V, Qt::ControlModifier);
+    PasteAt(0, 4);
     ASSERT_EQ(CellText(0, 4), "5");
     EXPECT_EQ(third->pageSetup.printRangeKind, kPrintCellRange);
     EXPECT_EQ(third->pageSetup.printRange.Range(), (CellRange{0, 4, 1, 4}));
     EXPECT_EQ(second->pageSetup.printRangeKind, kPrintAll);
     EXPECT_EQ(first->pageSetup.printRange.Range(), (CellRange{0, 0, 1, 0}));
-    EXPECT_EQ(cell::CachedNumber(FindCell(first->cells, 0, 2)), 10);
+    EXPECT_EQ(Cached(2, 0, first), 10);
 }
 
 } // namespace vl

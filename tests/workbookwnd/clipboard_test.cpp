@@ -402,9 +402,7 @@ TEST_F(ClipboardTest, ADraggedBlockTakesItsReadersAlongAndOneUndoBringsThemBack)
 // Ctrl+X on A2, a row inserted at row 1 (Ctrl+R) and Ctrl+V at E5: the cut cell moves from A3
 // where the row put it, its reader follows it, and the reader of A1 (now A2) stays.
 TEST_F(ClipboardTest, AWaitingCutFollowsARowInsertedAboveIt) {
-    Enter(0, 0, QStringLiteral("5"));
-    Enter(0, 1, QStringLiteral("7"));
-    Enter(2, 0, QStringLiteral("=A1*2"));
+    EnterBlockAndReader();
     Enter(3, 0, QStringLiteral("=A2+1"));
     Select(0, 1);
     Key(Qt::Key_X, Qt::ControlModifier);
@@ -450,9 +448,7 @@ TEST_F(ClipboardTest, AFormulaInsideAWaitingCutFollowsARowInsertedAboveWhatItRea
 // changes nothing; Ctrl+V at E5 then moves the block with its readers.
 TEST_F(ClipboardTest, ARefusedPasteOfACutChangesNothingAndTheNextMoves) {
     Enter(13, 0, QStringLiteral("={1;2;3}"));
-    Enter(0, 0, QStringLiteral("5"));
-    Enter(0, 1, QStringLiteral("7"));
-    Enter(2, 0, QStringLiteral("=A1*2"));
+    EnterBlockAndReader();
     Enter(3, 0, QStringLiteral("=A2+1"));
     SelectRange(0, 0, 0, 1);
     Key(Qt::Key_X, Qt::ControlModifier);

@@ -64,10 +64,6 @@ protected:
         for (uint32_t r = 0; r < 3; ++r) EXPECT_EQ(CellText(column + 2, row + r), "") << name;
         EXPECT_EQ(CellText(column, row + 3), "") << name;
     }
-    void FocusGrid() {
-        View()->setFocus();
-        Settle();
-    }
     QToolBar* SearchBar() const { return frame->Toolbar(kSearchBar); }
     // A chart container at F6 of `ws` with one series of this range formula; its series
     // text, null when the chart could not be made.
@@ -120,15 +116,9 @@ TEST_F(KeysTest, CutKeysTakeTheValuesAndLeaveTheFormats) {
 
 TEST_F(KeysTest, CutThenPasteMovesTheBlockAndItsReadersInOneStep) {
     // C1 reads A1 and B2 the sum of A1:A2, which move; B3 reads a cell outside the block.
-    Enter(0, 0, QStringLiteral("5"));
-    Enter(0, 1, QStringLiteral("7"));
-    Enter(2, 0, QStringLiteral("=A1*2"));
+    EnterBlockAndReader();
     Enter(1, 1, QStringLiteral("=SUM(A1:A2)"));
     Enter(1, 2, QStringLiteral("=A7"));
-    const auto number = [&](uint16_t column, uint32_t row) {
-        const uint8_t* r = FindCell(Book().tree.active->cells, row, column);
-        return r ? cell::CachedNumber(r) : -1.0;
-    };
     const int32_t before = Book().undo.current;
     View()->SetSelection({0, 0, 0, 1});
     FocusGrid();
@@ -136,17 +126,15 @@ TEST_F(KeysTest, CutThenPasteMovesTheBlockAndItsReadersInOneStep) {
     Key(Qt::Key_X, Qt::ControlModifier);
     SetWorkbookKeyState(nullptr);
     EXPECT_EQ(CellText(0, 0), "");
-    Select(4, 4);
-    FocusGrid();
-    Key(Qt::Key_V, Qt::ControlModifier);
+    PasteAt(4, 4);
     EXPECT_EQ(CellText(4, 4), "5");
     EXPECT_EQ(CellText(4, 5), "7");
     EXPECT_EQ(CellText(0, 0), "");
     EXPECT_EQ(CellText(2, 0), "=E5*2");
     EXPECT_EQ(CellText(1, 1), "=SUM(E5:E6)");
     EXPECT_EQ(CellText(1, 2), "=A7");
-    EXPECT_EQ(number(2, 0), 10);
-    EXPECT_EQ(number(1, 1), 12);
+    EXPECT_EQ(Cached(2, 0), 10);
+    EXPECT_EQ(Cached(1, 1), 12);
     EXPECT_EQ(View()->Selection(), (CellRange{4, 4, 4, 5}));
     // The Cut and its Paste are one step, which Ctrl+Z takes back and Ctrl+Y makes again.
     EXPECT_EQ(Book().undo.current, before + 2);
@@ -155,15 +143,13 @@ TEST_F(KeysTest, CutThenPasteMovesTheBlockAndItsReadersInOneStep) {
     EXPECT_EQ(CellText(0, 0), "5");
     EXPECT_EQ(CellText(4, 4), "");
     EXPECT_EQ(CellText(2, 0), "=A1*2");
-    EXPECT_EQ(number(2, 0), 10);
+    EXPECT_EQ(Cached(2, 0), 10);
     EXPECT_EQ(Book().undo.current, before);
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(CellText(4, 4), "5");
     EXPECT_EQ(CellText(2, 0), "=E5*2");
     // A second Paste of the same copy is a copy: the readers stay with the moved cells.
-    Select(6, 0);
-    FocusGrid();
-    Key(Qt::Key_V, Qt::ControlModifier);
+    PasteAt(6, 0);
     EXPECT_EQ(CellText(6, 0), "5");
     EXPECT_EQ(CellText(4, 4), "5");
     EXPECT_EQ(CellText(2, 0), "=E5*2");
@@ -250,8 +236,7 @@ TEST_F(KeysTest, ACutPastedOnAnotherWorksheetTakesItsReadersAndPlacesThere) {
     Enter(3, 0, QStringLiteral("3"));
     Enter(2, 0, QStringLiteral("=A1*2"));
     CWorksheet* first = Book().tree.active;
-    first->pageSetup.printRangeKind = kPrintCellRange;
-    MakeRangeDescriptor({0, 0, 1, 0}, &first->pageSetup.printRange);
+    PrintRange(*first, {0, 0, 1, 0});
     std::string firstPath;
     ASSERT_TRUE(BuildTreeItemPath(first, firstPath, false));
     // A chart whose series reads the block.
@@ -261,18 +246,11 @@ TEST_F(KeysTest, ACutPastedOnAnotherWorksheetTakesItsReadersAndPlacesThere) {
     watched.cell = {1, 0, kRefCell};
     std::strcpy(watched.worksheet, firstPath.c_str());
     ASSERT_TRUE(AppendInspectedCell(Book().inspectedCells, watched));
-    View()->SetSelection({0, 0, 1, 0});
-    FocusGrid();
-    Key(Qt::Key_X, Qt::ControlModifier);
-    Active()->HandleCommand(ID_NEW_WORKSHEET);
-    Settle();
-    CWorksheet* second = Book().tree.active;
+    CWorksheet* second = CutToNewWorksheet({0, 0, 1, 0});
     ASSERT_NE(second, first);
     std::string secondPath;
     ASSERT_TRUE(BuildTreeItemPath(second, secondPath, false));
-    Select(1, 1);
-    FocusGrid();
-    Key(Qt::Key_V, Qt::ControlModifier);
+    PasteAt(1, 1);
     const auto text = [&](CWorksheet* ws, uint16_t column, uint32_t row) {
         return GetCellText(*Active()->EvalContext(), ws->cells, column, row, column, row, false,
                            false);
@@ -280,10 +258,10 @@ TEST_F(KeysTest, ACutPastedOnAnotherWorksheetTakesItsReadersAndPlacesThere) {
     EXPECT_EQ(Book().tree.active, second);
     EXPECT_EQ(text(second, 1, 1), "5");
     EXPECT_EQ(text(second, 2, 1), "=B2+" + firstPath + "!D1");
-    EXPECT_EQ(cell::CachedNumber(FindCell(second->cells, 1, 2)), 8);
+    EXPECT_EQ(Cached(2, 1, second), 8);
     EXPECT_EQ(text(first, 0, 0), "");
     EXPECT_EQ(text(first, 2, 0), "=" + secondPath + "!B2*2");
-    EXPECT_EQ(cell::CachedNumber(FindCell(first->cells, 0, 2)), 10);
+    EXPECT_EQ(Cached(2, 0, first), 10);
     EXPECT_EQ(second->pageSetup.printRangeKind, kPrintCellRange);
     EXPECT_EQ(second->pageSetup.printRange.Range(), (CellRange{1, 1, 2, 1}));
     EXPECT_EQ(first->pageSetup.printRangeKind, kPrintAll);
@@ -307,9 +285,7 @@ TEST_F(KeysTest, ACutPastedOnAnotherWorksheetTakesItsReadersAndPlacesThere) {
 TEST_F(KeysTest, ACutContainerIsPastedAsAContainerWhateverCutCameBefore) {
     // A chart over A1:A2; a Cut of A1 waits, then the chart's container is cut and pasted at
     // E5 by the keys: the container comes back there with its series, and no cell moves.
-    Enter(0, 0, QStringLiteral("5"));
-    Enter(0, 1, QStringLiteral("7"));
-    Enter(2, 0, QStringLiteral("=A1*2"));
+    EnterBlockAndReader();
     CWorksheet& ws = *Book().tree.active;
     const std::string series = "=\\Worksheet1!R1C1:R2C1";
     ASSERT_NE(AddChart(ws, series), nullptr);
