@@ -500,8 +500,9 @@ TEST(MoveRangeCommand, NoMoveTakesOrCoversPartOfAnArray) {
                 undo = b.Book().undo.current;
                 result = PasteCutCommand(b.Book(), {c.drop, c.drop.c1, c.drop.r1}, copies,
                                          copies.current, pending);
-                if (c.refused)
+                if (c.refused) {
                     EXPECT_TRUE(CutStillPending(b.Book(), copies, copies.current, pending));
+                }
             } else {
                 result = MoveRangeCommand(b.Book(), {c.source, c.source.c1, c.source.r1}, c.source,
                                           c.drop, c.copy);

@@ -356,6 +356,8 @@ TEST(TypedFormulas, RandbetweenDrawsWholeNumbers) {
 TEST(TypedFormulas, NoCountOrRangeMakesAFunctionRunWithoutEnd) {
     const std::vector<std::pair<const char*, const char*>> flows = {
         {"A1", "-1000"}, {"A2", "300"}, {"A3", "300"}, {"A4", "500"}, {"B20", "0.1"}};
+    const std::vector<std::pair<const char*, const char*>> guessJ5 = {
+        {"A1", "-1000"}, {"A2", "300"}, {"A3", "300"}, {"A4", "500"}, {"J5", "0.1"}};
     CheckTyped({
         {{},
          "=ROUND(INDEX(MTXGAUSS({3,1,2;1,5,7;2,7,4.1},{0.1;0.2;0.3},2147483647,,1),1,1),15)",
@@ -374,6 +376,10 @@ TEST(TypedFormulas, NoCountOrRangeMakesAFunctionRunWithoutEnd) {
         {flows, "=IRR(A1:A4,B21:B23)", "#VALUE!"},
         {flows, "=ROUND(IRR(A1:A4,B20),12)", "0.044975042616"},
         {flows, "=ROUND(IRR(A1:A4,{0.1,0.2}),12)", "0.044975042616"},
+        // Across columns alike: the formula's column J at the range's last column, and the
+        // first range to its right.
+        {guessJ5, "=ROUND(IRR(A1:A4,I5:J5),12)", "0.044975042616"},
+        {guessJ5, "=IRR(A1:A4,K5:L5)", "#VALUE!"},
     });
 }
 
