@@ -286,10 +286,8 @@ void TextToNumberOperand(CEvalContext& ctx, FormulaToken& slot) {
         slot.number = value;
         return;
     }
-    // A text of blanks is no value at all; any other text is no number.
-    const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
     MakeEmpty(slot);
-    SetErrorIfNone(slot, blank ? kErrValue : kErrNum);
+    SetErrorIfNone(slot, kErrNum);
 }
 
 bool IsAcceptableResult(double value) {

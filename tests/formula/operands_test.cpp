@@ -64,9 +64,9 @@ TEST_F(OperandsTest, GetNumberArgConvertsReferencesTextAndBounds) {
     // The slot, the error and the value out: 99 when the caller's value must stay.
     const std::tuple<FormulaToken, FormulaError, double> cases[] = {
         {Ref(s, "B9"), 0, 99},          {Ref(s, "A1"), 0, 12},          {Ref(s, "A2"), kErrNum, 99},
-        {Ref(s, "A3"), kErrValue, 99},  {Ref(s, "A4"), kErrDivZero, 0}, {Ref(s, "A5"), 0, 7},
+        {Ref(s, "A3"), kErrNum, 99},    {Ref(s, "A4"), kErrDivZero, 0}, {Ref(s, "A5"), 0, 7},
         {Number(5, kErrNA), kErrNA, 5}, {Ref(s, "A6"), 0, 1},           {Ref(s, "A7"), 0, 0},
-        {Ref(s, "A8"), kErrNum, 99},    {Ref(s, "A9"), kErrValue, 99},
+        {Ref(s, "A8"), kErrNum, 99},    {Ref(s, "A9"), kErrNum, 99},
     };
     for (auto [slot, error, expected] : cases) {
         double out = 99;

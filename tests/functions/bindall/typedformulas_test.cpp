@@ -674,12 +674,12 @@ TEST(TypedFormulas, TextsOfTruthAreNumbersAndTheEmptyTextIsNone) {
         {{}, "=\" false \"*3+1", "1"},
         {{}, "=\"True\"*5", "5"},
         {{}, "=\"TRUEX\"+1", "#NUM!"},
-        {{}, "=\"\"+1", "#VALUE!"},
-        {{}, "=\"   \"+1", "#VALUE!"},
-        {{}, "=TRUE()+\"\"", "#VALUE!"},
-        {{}, "=NOT(\"\")", "#VALUE!"},
-        {kQuarters, "=NOT(C1)", "#VALUE!"},
-        {kQuarters, "=ISEVEN(C1)", "#VALUE!"},
+        {{}, "=\"\"+1", "#NUM!"},
+        {{}, "=\"   \"+1", "#NUM!"},
+        {{}, "=TRUE()+\"\"", "#NUM!"},
+        {{}, "=NOT(\"\")", "#NUM!"},
+        {kQuarters, "=NOT(C1)", "#NUM!"},
+        {kQuarters, "=ISEVEN(C1)", "#NUM!"},
         {{}, "=\"3\"+1", "4"},
     });
 }
