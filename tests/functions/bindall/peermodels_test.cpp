@@ -37,7 +37,7 @@ protected:
     }
     std::string Judge(const Row& row, const Answer& ours) {
         const Answer peer = Err("#VALUE!");
-        if (!Models().count(row.reason)) ADD_FAILURE() << "no model " << row.reason; return Models().at(row.reason)(book, ReadModelCase(book, row.formula, ours, peer));
+        return Models().at(row.reason)(book, ReadModelCase(book, row.formula, ours, peer));
     }
     TestBook book;
 };
