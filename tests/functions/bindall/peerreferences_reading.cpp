@@ -46,9 +46,7 @@ Scalar ReadScalar(const Argument& a, Getter getter) {
         s.x = std::strtod(v.text.c_str(), nullptr);
         if (!matrix && !std::isfinite(s.x)) s.error = 5;
     } else {
-        // A text of blanks is no value at all to the matrix getter (the list readers take it
-        // for no number); any other text no number.
-        s.error = matrix && v.text.find_first_not_of(' ') == std::string::npos ? 7 : 5;
+        s.error = 5; // a text that is no number, "" and blanks too
     }
     return s;
 }
