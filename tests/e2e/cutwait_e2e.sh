@@ -51,10 +51,10 @@ columns)
   save_copy moved
   ;;
 formula)
-  put 42 1 4; put '=B5' 0 0
-  goto 0 0; keys ctrl+x
-  goto 0 4; keys ctrl+r
-  goto 2 0; keys ctrl+v
+  type_at 1 4 42; type_at 0 0 '=B5'
+  goto_cell 0 0; keys ctrl+x
+  goto_cell 0 4; keys ctrl+r
+  goto_cell 2 0; keys ctrl+v
   save_copy moved
   ;;
 refused | refusedafter)

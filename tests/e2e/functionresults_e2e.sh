@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Formulas typed into the program under a real X server: failed calls of functions that give
-# texts or arrays are passed over by COUNT, COUNTA and AVERAGE; STEYX of a constant x and
+# texts or arrays are passed over by COUNT and AVERAGE, and counted by COUNTA as the error
+# values they are; STEYX of a constant x and
 # FTEST of a variance beyond the double range fail with their own errors; BESSELJ takes high
 # orders; a POISSON probability below the normal range is kept. Saved, then read back with
 # the engine's reader.
@@ -30,7 +31,7 @@ run type.sh
 expect_cells "$BOOK" \
   $'A1\tformula\t=COUNT(DATE(50000,12,32)) -> 0.000000' \
   $'A2\tformula\t=AVERAGE(1,DATE(50000,12,32)) -> 1.000000' \
-  $'A3\tformula\t=COUNTA(IMDIV("1","0")) -> 0.000000' \
+  $'A3\tformula\t=COUNTA(IMDIV("1","0")) -> 1.000000' \
   $'A4\tformula\t=AVERAGE(5,MTXMLT({1, 2},{1, 2})) -> 5.000000' \
   $'A5\tformula\t=ERRORTYPE(STEYX({1, 2, 4},{5, 5, 5})) -> 5.000000' \
   $'A6\tformula\t=ERRORTYPE(FTEST({1, 2, 3},{1e+200, 2e+200})) -> 5.000000' \
