@@ -1,7 +1,5 @@
 #include "functions/numeric/valuereader.h"
 
-#include "formula/literals.h"
-
 #include <new>
 
 namespace vl {
@@ -64,19 +62,7 @@ void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTe
 }
 
 FormulaError ReadTruthArgument(CEvalContext& ctx, FormulaToken& slot, bool& truth) {
-    truth = false;
-    ResolveReferenceValue(ctx, slot);
-    if (slot.type == kTokenText && slot.error == 0) {
-        std::string_view text = ctx.stringPool.PopTempString();
-        double number = 0;
-        std::size_t end = 0;
-        if (ScanBooleanLiteral(text, number, end) && end == text.size()) {
-            slot.type = kTokenNumber;
-            slot.number = number;
-        } else {
-            ctx.stringPool.PushString(text);
-        }
-    }
+    // The number reader already takes the words TRUE and FALSE as 1 and 0.
     double x = 0;
     const FormulaError error = GetListNumber(ctx, slot, x);
     truth = error == 0 && x != 0;
