@@ -135,7 +135,7 @@ const std::set<std::string>& Reasons() {
                            // (MROUND's 0)
         "paired arrays",   // cells paired by place, an absent one 0; SERIESSUM skips absent cells
         "lower tail",      // CHITEST gives P(X < chi2)
-        "matrix rules",    // one or more factors, empty cells 0, a singular matrix #NULL!
+        "matrix rules",    // two factors, empty cells 0, a singular matrix #NULL!
         "largest error",   // the largest error code among the arguments wins
         "finite results",  // subnormal results #NUM!, underflow 0
         "large angles",    // SIN, COS and TAN take any finite angle
