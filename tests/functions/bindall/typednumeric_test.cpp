@@ -56,4 +56,17 @@ TEST(TypedNumeric, MultinomialReadsItsListAsEveryListIsRead) {
     });
 }
 
+// PRODUCT of cells that hold no number (a header, an "n/a", a "" result, a gap) is 0, as
+// both peers give it: no factor is no product of 1.
+TEST(TypedNumeric, ProductOfNoNumbersIsZero) {
+    CheckTyped({
+        {kCounts, "=PRODUCT(A3:A5)", "0"},
+        {kCounts, "=PRODUCT(A1,A3,A4,A5)", "0"},
+        {kCounts, "=PRODUCT(A1:A6)", "6"},
+        {kCounts, "=PRODUCT(A3:A5,4)", "4"},
+        {kCounts, "=PRODUCT(A5,0.5)", "0.5"},
+        {kCounts, "=PRODUCT(A3:A5,B1)", "#DIV/0!"},
+    });
+}
+
 } // namespace vl::test
