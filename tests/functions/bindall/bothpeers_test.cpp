@@ -139,6 +139,10 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
     if (reason == "fraction digits") return "DOLLARFR's digits";
     if (reason == "whole numbers" || reason == "count rounding")
         return "whole-number arguments rounded half away";
+    // ERRORTYPE numbers our kind of the error where the peers number theirs.
+    if (reason == "error numbering" && ours.kind == 'n' && ours.number != 0 &&
+        first.kind == 'n' && first.number != 0)
+        return "error kinds";
     if (reason == "lookup search" && HasLookupOfThree(c.formula))
         return "three-argument LOOKUP exact";
     if (reason == "paired positions" && c.formula.find("LINEST(") != std::string::npos)
@@ -158,8 +162,9 @@ bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& pe
     std::string truncated = "=" + name + "(";
     bool any = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        // The number FIXED and DOLLAR show is no whole number.
-        const bool shown = (name == "FIXED" || name == "DOLLAR") && i == 0;
+        // The number FIXED and DOLLAR show is no whole number, nor is an area's or array's.
+        const bool shown = ((name == "FIXED" || name == "DOLLAR") && i == 0) ||
+                           args[i].find(':') != std::string::npos || args[i][0] == '{';
         const bool number =
             !shown && !args[i].empty() && Evaluate(book, "=" + args[i], 19, 0).kind == 'n';
         truncated += (i ? "," : "") + (number ? "TRUNC(" + args[i] + ")" : args[i]);
@@ -170,7 +175,7 @@ bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& pe
     const Answer answer = Evaluate(book, truncated, 19, 0);
     if (Agree(answer, peer) || SameDate(answer, peer, second)) return true;
     const std::string kept = KeptByDesign(c, answer, peer, reason);
-    return kept == "10 digits for an empty places";
+    return kept == "10 digits for an empty places" || kept == "error kinds";
 }
 
 // Our answer meets the listed exact or 50-digit reference of a peer fault.
@@ -291,7 +296,7 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
         std::string kept = KeptByDesign(c, ours[k], c.peer, reason, agree ? nullptr : &second[k]);
         if (kept.empty() &&
             (reason == "date fields" || reason == "base digits" || reason == "code page" ||
-             reason == "fifteen digits") &&
+             reason == "fifteen digits" || reason == "ranked data") &&
             (OnlyWholeNumbersRounded(book, c, c.peer, false, reason) ||
              (!agree && OnlyWholeNumbersRounded(book, c, second[k], true, reason))))
             kept = "whole-number arguments rounded half away";
@@ -368,6 +373,11 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
     const Answer refused{'e', 0, "#VALUE!"};
     EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &refused), "error kinds");
     EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &gnumeric), "");
+    // ERRORTYPE of an error of our kind; no error where the peers find one is no kind.
+    c.formula = "=ERRORTYPE(Book!O5)";
+    EXPECT_EQ(KeptByDesign(c, {'n', 5, ""}, {'n', 7, ""}, "error numbering"), "error kinds");
+    EXPECT_EQ(KeptByDesign(c, {'n', 0, ""}, {'n', 7, ""}, "error numbering"), "");
+    EXPECT_EQ(KeptByDesign(c, {'n', 5, ""}, {'n', 0, ""}, "error numbering"), "");
 }
 
 // A call whose whole-number arguments ours rounds and the peer truncates differs by that
@@ -406,6 +416,14 @@ TEST(BothPeers, RoundedWholeNumbersAreTheirOnlyDifference) {
     c.formula = "=BIN2HEX(\"1\",0.5)";
     EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'e', 0, "#NUM!"}, false, base));
     EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "1"}, false, base));
+    // A rank rounded where the peer truncates it; the data themselves are not truncated.
+    const std::string ranked = "ranked data";
+    c.formula = "=SMALL({3,1,2},1.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 1, ""}, false, ranked));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 2, ""}, false, ranked));
+    c.formula = "=SMALL({0.5,1.5,2.5},0.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'e', 0, "#VALUE!"}, false, ranked));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 0.5, ""}, false, ranked));
     // Whole arguments leave nothing to truncate: another answer is another fault.
     c.formula = "=BIN2HEX(\"11\",1)";
     EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "4"}, false, base));

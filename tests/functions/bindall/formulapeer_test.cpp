@@ -219,6 +219,10 @@ const std::set<std::string>& Reasons() {
         // passed on, the largest code winning, before the function
         // checks the rest of its arguments
         "passed errors",
+        // an error where the peer gives an error of another kind: the kinds are this system's
+        "error kinds",
+        // where the two peers part, ours is the second peer's answer
+        "second peer",
     };
     return reasons;
 }
