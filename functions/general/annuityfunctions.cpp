@@ -92,6 +92,12 @@ void Pmt(CEvalContext& ctx) {
     if (args.error) return ReturnError(ctx, args.error);
     if (FractionalTermWithoutGrowth(ctx, r)) return ReturnError(ctx, kErrNum);
     if (r == 0) return ReturnNumber(ctx, -(pv + fv) / n);
+    // At -1 there is no discount, but the growth form holds: the loan is gone after one
+    // period and the payments only build the future value.
+    if (1 + r == 0) {
+        Growth g = GrowthOf(r, n);
+        return ReturnNumber(ctx, -(pv * g.p + fv) * r / ((1 + r * t) * g.pm1));
+    }
     Discount d = DiscountOf(r, n);
     ReturnNumber(ctx, -(pv + fv * d.v) / ((1 + r * t) / r * d.onem));
 }

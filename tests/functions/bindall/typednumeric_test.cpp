@@ -69,4 +69,18 @@ TEST(TypedNumeric, ProductOfNoNumbersIsZero) {
     });
 }
 
+// PMT at a rate of -1 pays what builds the future value, as both peers give it; paid at the
+// start of each period there is no such payment.
+TEST(TypedNumeric, PaymentAtARateOfMinusOne) {
+    const std::vector<std::pair<const char*, const char*>> rate = {{"A1", "-1"}, {"A2", "1"}};
+    CheckTyped({
+        {rate, "=PMT(A1,10,A2,\"1E+2\")", "-100"},
+        {rate, "=PMT(A1,10,A2,100)", "-100"},
+        {rate, "=PMT(A1,1,A2,0)", "0"},
+        {rate, "=PMT(A1,10,A2,100,1)", "#NUM!"},
+        {rate, "=PMT(A1,0,A2,100)", "#NUM!"},
+        {rate, "=PMT(-1.5,2,A2,100)", "-200.5"},
+    });
+}
+
 } // namespace vl::test
