@@ -187,8 +187,18 @@ bool FieldRead(const ModelCase& m) {
 
 } // namespace
 
+// A payment over a term, or a depreciation over a life, that a fraction below 1/2 rounds to
+// no period at all: there is none to spread it over.
+bool NoPeriodLeft(TestBook& book, const ModelCase& m) {
+    const std::size_t at = m.name == "PMT" ? 1 : m.name == "SYD" ? 2 : m.args.size();
+    if (at >= m.args.size()) return false;
+    const double given = Arg(book, m, at);
+    return given != 0 && Whole(book, m, at) == 0 && IsError(m.ours, "#NUM!");
+}
+
 bool WholeArgumentsComputed(TestBook& book, const ModelCase& m) {
     const std::string& n = m.name;
+    if (m.ours.kind == 'e' && NoPeriodLeft(book, m)) return true;
     if (m.ours.kind == 'e' && n != "COMBIN2") return false;
     if (n == "FV" || n == "PV" || n == "PMT" || n == "NPER") return Annuity(book, m);
     if (n == "RATE") return Rate(book, m);
