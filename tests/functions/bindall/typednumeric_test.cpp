@@ -83,4 +83,34 @@ TEST(TypedNumeric, PaymentAtARateOfMinusOne) {
     });
 }
 
+// PPMT at a rate of -1: the first payment repays the loan, the later ones are interest only,
+// as both peers give it.
+TEST(TypedNumeric, PrincipalAtARateOfMinusOne) {
+    const std::vector<std::pair<const char*, const char*>> loan = {{"A1", "-1"}, {"A2", "0.3"}};
+    CheckTyped({
+        {loan, "=PPMT(A1,1,1,A2,44197)", "-44197.3"},
+        {loan, "=PPMT(A1,1,3,A2,100)", "-100.3"},
+        {loan, "=PPMT(A1,2,3,A2,100)", "0"},
+        {loan, "=PPMT(A1,1,3,A2,100,1)", "#NUM!"},
+        {loan, "=PPMT(-1.5,1,3,A2,100)", "#NUM!"},
+        {loan, "=PPMT(A1,4,3,A2,100)", "#NUM!"},
+    });
+}
+
+// A typed date without a time is its midnight: its hour, minute and second are 0, as both
+// peers give them; a time has no date for YEAR to read.
+TEST(TypedNumeric, ATypedDateIsItsMidnight) {
+    const std::vector<std::pair<const char*, const char*>> dates = {{"A1", "2024-02-29"},
+                                                                    {"A2", "10:48"}};
+    CheckTyped({
+        {dates, "=HOUR(A1)", "0"},
+        {dates, "=MINUTE(A1)", "0"},
+        {dates, "=SECOND(A1)", "0"},
+        {dates, "=MONTH(A1)", "2"},
+        {dates, "=MINUTE(A2)", "48"},
+        {dates, "=HOUR(A2)", "10"},
+        {dates, "=YEAR(A2)", "#VALUE!"},
+    });
+}
+
 } // namespace vl::test
