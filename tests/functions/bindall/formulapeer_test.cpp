@@ -163,12 +163,6 @@ const std::set<std::string>& Reasons() {
         // a number becomes text in the general form: 15 places, the exponent form from 1E+15
         // but for whole numbers below 2^53, written with every digit
         "general form",
-        // the value-list statistics, SUMSQ, PRODUCT and SUMPRODUCT read numeric text (given
-        // directly too) as its number and other text as #NUM!, keep the largest error code
-        // (MEDIAN, MODE and SUMPRODUCT leave both out) and count an empty cell named directly
-        // as 0; AVERAGE and AVEDEV skip an omitted argument and a place that names nothing;
-        // the A forms are the plain ones
-        "list reading",
         // COUNT counts numbers and numeric texts, COUNTA every argument given and every stored
         // cell of a range
         "count reading",
