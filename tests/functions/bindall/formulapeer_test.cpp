@@ -54,10 +54,6 @@ const std::set<std::string>& Reasons() {
         // DATE takes years 1-50000 as written and carries months and days past their bounds,
         // TIME goes round the clock; fields are whole numbers rounded half away from zero
         "date fields",
-        // SUM, MAX and MIN read numeric text as its number and leave errors and other texts
-        // out of ranges, MAX and MIN out of every argument;
-        // a text that is no number named alone in SUM is #NUM!
-        "aggregate reading",
         // DOLLARFR writes the numerator in as many digits as the denominator has and DOLLARDE
         // reads that many back; the denominator is a whole number rounded half away from zero
         "fraction digits",

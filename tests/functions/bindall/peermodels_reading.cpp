@@ -415,77 +415,6 @@ std::string TextAgainstNumber(TestBook& book, const ModelCase& m) {
     return Expect(mixed && IsError(m.ours, "#VALUE!"), m, "a number compared with a text");
 }
 
-Answer AggregateOf(TestBook& book, const ModelCase& m) {
-    const bool sum = m.name == "SUM";
-    double total = 0, best = 0;
-    bool any = false;
-    for (const Argument& a : m.args) {
-        // An empty intersection is #NULL!, which all keep.
-        if (a.text.find('_') != std::string::npos &&
-            IsError(Evaluate(book, "=" + a.text, 19, 0), "#NULL!"))
-            return Answer{'e', 0, "#NULL!"};
-        {
-            const bool area = a.values.size() > 1 || (!a.text.empty() && a.text.front() == '{') ||
-                              (a.values.empty());
-            if (!area) {
-                const Answer& v = a.values.front();
-                double x = 0;
-                if (sum && v.kind == 'e') return v;
-                if (sum && TextNoNumber(v)) return Answer{'e', 0, "#NUM!"};
-                // An empty cell or argument named alone is 0.
-                if (v.kind == 'b')
-                    x = 0;
-                else if (!ReadNumber(v, x))
-                    continue;
-                total += x;
-                best = !any                          ? x
-                       : m.name.rfind("MAX", 0) == 0 ? std::max(best, x)
-                                                     : std::min(best, x);
-                any = true;
-                continue;
-            }
-            const bool aForm = m.name == "MAXA" || m.name == "MINA";
-            for (const Answer& v : a.values) {
-                double x = 0;
-                // The A forms count an area's text that is no number as 0.
-                if (aForm && v.kind == 't' && !NumericText(v.text))
-                    x = 0;
-                else if (v.kind == 'b' || v.kind == 'e' || !ReadNumber(v, x))
-                    continue;
-                total += x;
-                best = !any                          ? x
-                       : m.name.rfind("MAX", 0) == 0 ? std::max(best, x)
-                                                     : std::min(best, x);
-                any = true;
-            }
-        }
-    }
-    return Answer{'n', sum ? total : best, ""};
-}
-
-// SUM, MAX and MIN (and MAXA, MINA) read numbers and numeric texts; they leave errors, other
-// texts and empty cells out of areas and arrays, MAX and MIN errors and other texts out of
-// every argument; a text that is no number or an error given alone to SUM is the result; all
-// keep an empty intersection's #NULL!. An empty cell named alone is 0;
-// with no value MAX and MIN are 0. Between operators the call's answer stands in the formula.
-std::string AggregateReading(TestBook& book, const ModelCase& m) {
-    std::string name;
-    std::vector<std::string> args;
-    if (SplitCall(m.formula, name, args))
-        return Expect(Agree(m.ours, AggregateOf(book, m)), m,
-                      "the numbers read, errors and texts left out");
-    for (const char* function : {"SUM", "MAX", "MIN"}) {
-        std::string call = CallText(m.formula, function);
-        if (call.empty()) continue;
-        Answer value = AggregateOf(book, ReadModelCase(book, "=" + call, m.ours, m.peer));
-        std::string formula = m.formula;
-        formula.replace(formula.find(call), call.size(),
-                        value.kind == 'n' ? Number(value.number) : value.text);
-        return Expect(Agree(m.ours, Evaluate(book, formula, 19, 0)), m, "the call's numbers read");
-    }
-    return Expect(false, m, "an aggregate");
-}
-
 // The information functions read a number, a numeric text or the empty text (0), round it
 // half away from zero, and pass an error on; a text that is no number is #NUM! where a
 // number is asked.
@@ -560,7 +489,6 @@ void AddReadingModels(std::map<std::string, Model>& models) {
         {"information rule", [](TestBook&, const ModelCase& m) { return InformationRule(m); }},
         {"count reading", [](TestBook&, const ModelCase& m) { return CountReading(m); }},
         {"text against number", TextAgainstNumber},
-        {"aggregate reading", AggregateReading},
         {"truth rule", TruthRule},
         {"largest error", LargestError},
         {"typed dates kept as text", TypedDates},
