@@ -146,8 +146,8 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
     if (reason == "whole numbers" || reason == "count rounding")
         return "whole-number arguments rounded half away";
     // ERRORTYPE numbers our kind of the error where the peers number theirs.
-    if (reason == "error numbering" && ours.kind == 'n' && ours.number != 0 &&
-        first.kind == 'n' && first.number != 0)
+    if (reason == "error numbering" && ours.kind == 'n' && ours.number != 0 && first.kind == 'n' &&
+        first.number != 0)
         return "error kinds";
     if (reason == "lookup search" && HasLookupOfThree(c.formula))
         return "three-argument LOOKUP exact";
@@ -207,7 +207,8 @@ bool IsoDateSerial(const std::string& text, double& serial) {
 // with each cell it names that holds such a text replaced by the serial gives the peer's
 // answer (or differs from it only as this system keeps by design otherwise).
 bool OnlyTypedDatesAsText(TestBook& book, const PeerCase& c, const Answer& peer, bool second) {
-    static const std::regex cell(R"((^|[^A-Za-z0-9!:$])((?:[A-Za-z]\w*!)?[A-Z]{1,2}[0-9]+)(?![0-9:(]))");
+    static const std::regex cell(
+        R"((^|[^A-Za-z0-9!:$])((?:[A-Za-z]\w*!)?[A-Z]{1,2}[0-9]+)(?![0-9:(]))");
     std::string formula, rest = c.formula;
     bool any = false;
     std::smatch m;

@@ -52,8 +52,8 @@ bool Annuity(TestBook& book, const ModelCase& m) {
 
 // RATE's answer is a rate above 0 at which the whole periods' annuity balances.
 bool Rate(TestBook& book, const ModelCase& m) {
-    const long double n = Whole(book, m, 0), pmt = Arg(book, m, 1), pv = Arg(book, m, 2), fv = Arg(book, m, 3),
-                      t = Whole(book, m, 4);
+    const long double n = Whole(book, m, 0), pmt = Arg(book, m, 1), pv = Arg(book, m, 2),
+                      fv = Arg(book, m, 3), t = Whole(book, m, 4);
     if (m.ours.kind != 'n' || m.ours.number <= 0) return false;
     const long double x = m.ours.number, g = std::pow(1 + x, n);
     const long double f = g * pv + pmt * (1 + x * t) * (g - 1) / x + fv;
