@@ -264,6 +264,10 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"multiples", "=MROUND(NA(),-1)", Err("#N/A!"), Err("#NUM!")},
         {"multiples", "=CEILING(,2)", Num(0), Num(2)},
         {"multiples", "=FLOOR(7,)", Num(7), Num(0)},
+        // PPMT at the period rounded, the peer's at the fraction; any timing but 0 the start.
+        {"whole numbers", "=PPMT(1,2.9,7,B6,D2,FALSE)", Num(-0.03937007874015748),
+         Num(-0.036733582343968951)},
+        {"whole numbers", "=PV(2,2.9,1,,2)", Num(-1.4444444444444446), Num(-1.4379931569981164)},
         // ZTEST: fewer than two values #DIV/0!, a statistic past the doubles #NUM!.
         {"domain rule", "=ZTEST(A1:A1,1,)", Err("#DIV/0!"), Err("#NUM!")},
         {"domain rule", "=ZTEST2({1,1},0,)", Err("#NUM!"), Err("#DIV/0!")},

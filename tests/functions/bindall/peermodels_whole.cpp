@@ -50,6 +50,25 @@ bool Annuity(TestBook& book, const ModelCase& m) {
     return false;
 }
 
+// PPMT: the payment less the interest on the balance after the periods before, paid at the
+// end of each period or, any timing but 0, at the start (the first then all principal); the
+// period and the term whole.
+bool Principal(TestBook& book, const ModelCase& m) {
+    const long double r = Arg(book, m, 0), k = Whole(book, m, 1), n = Whole(book, m, 2);
+    const long double pv = Arg(book, m, 3), fv = Arg(book, m, 4), timing = Arg(book, m, 5);
+    if (std::isnan(timing) || r == 0) return false;
+    const long double t = timing != 0 ? 1 : 0;
+    auto growth = [&](long double periods) { return std::pow(1 + r, periods); };
+    const long double g = growth(n), pmt = -(pv * g + fv) * r / ((1 + r * t) * (g - 1));
+    auto future = [&](long double periods) {
+        return -(pv * growth(periods) + pmt * (1 + r * t) * (growth(periods) - 1) / r);
+    };
+    const long double interest = t == 0   ? future(k - 1) * r
+                                 : k == 1 ? 0
+                                          : (future(k - 2) - pmt) * r;
+    return Is(m, pmt - interest);
+}
+
 // RATE's answer is a rate above 0 at which the whole periods' annuity balances.
 bool Rate(TestBook& book, const ModelCase& m) {
     const long double n = Whole(book, m, 0), pmt = Arg(book, m, 1), pv = Arg(book, m, 2),
@@ -202,6 +221,7 @@ bool WholeArgumentsComputed(TestBook& book, const ModelCase& m) {
     if (m.ours.kind == 'e' && n != "COMBIN2") return false;
     if (n == "FV" || n == "PV" || n == "PMT" || n == "NPER") return Annuity(book, m);
     if (n == "RATE") return Rate(book, m);
+    if (n == "PPMT") return Principal(book, m);
     if (n == "DB" || n == "DDB") return Depreciation(book, m);
     if (n == "BINOMDIST") return Binomial(book, m);
     if (n == "FDIST" || n == "TINV") return Laws(book, m);
