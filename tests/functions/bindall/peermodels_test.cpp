@@ -267,6 +267,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         // PPMT at the period rounded, the peer's at the fraction; any timing but 0 the start.
         {"whole numbers", "=PPMT(1,2.9,7,B6,D2,FALSE)", Num(-0.03937007874015748),
          Num(-0.036733582343968951)},
+        {"whole numbers", "=FV(0.2,2.9,1,1E-17,\"TRUE\")", Num(-4.368), Num(-4.1806818060179092)},
         {"whole numbers", "=PV(2,2.9,1,,2)", Num(-1.4444444444444446), Num(-1.4379931569981164)},
         // ZTEST: fewer than two values #DIV/0!, a statistic past the doubles #NUM!.
         {"domain rule", "=ZTEST(A1:A1,1,)", Err("#DIV/0!"), Err("#NUM!")},
