@@ -92,6 +92,12 @@ void Pmt(CEvalContext& ctx) {
     if (args.error) return ReturnError(ctx, args.error);
     if (FractionalTermWithoutGrowth(ctx, r)) return ReturnError(ctx, kErrNum);
     if (r == 0) return ReturnNumber(ctx, -(pv + fv) / n);
+    // At -1 there is no discount, but the growth form holds: the loan is gone after one
+    // period and the payments only build the future value.
+    if (1 + r == 0) {
+        Growth g = GrowthOf(r, n);
+        return ReturnNumber(ctx, -(pv * g.p + fv) * r / ((1 + r * t) * g.pm1));
+    }
     Discount d = DiscountOf(r, n);
     ReturnNumber(ctx, -(pv + fv * d.v) / ((1 + r * t) / r * d.onem));
 }
@@ -169,10 +175,17 @@ void PPmt(CEvalContext& ctx) {
     int32_t period = 0, n = 0, t = 0;
     CArgReader args(ctx);
     args.Flag(5, t).Number(4, fv).Number(3, pv).Int(2, n, 0, INT32_MAX);
-    args.Int(1, period, 1, INT32_MAX).Number(0, r, kLowestRate);
+    args.Int(1, period, 1, INT32_MAX).Number(0, r, -1);
     if (args.error) return ReturnError(ctx, args.error);
     if (period > n) return ReturnError(ctx, kErrNum);
     if (r == 0) return ReturnNumber(ctx, -(pv + fv) / n);
+    // At -1 the loan is all repaid with the first payment, PMT's, and the payments after it
+    // are interest only (paid at the start of a period there is no such payment).
+    if (1 + r == 0) {
+        if (t == 1) return ReturnError(ctx, kErrNum);
+        const double payment = -fv * r / GrowthOf(r, n).pm1;
+        return ReturnNumber(ctx, period == 1 ? payment - pv : 0);
+    }
     Discount d = DiscountOf(r, n);
     if (t == 1 && period == 1) return ReturnNumber(ctx, -(pv + fv * d.v) * r / ((1 + r) * d.onem));
     double principal = -PrincipalOf(r, period, n, pv + fv, d.onem);

@@ -165,7 +165,9 @@ template <Field F> void Extract(CEvalContext& ctx) {
     args.DateTime(0, r);
     if (args.error) return ReturnError(ctx, args.error);
     constexpr bool kDatePart = F == Field::kYear || F == Field::kMonth || F == Field::kDay;
-    if (!(kDatePart ? r.hasDate : r.hasTime)) return ReturnError(ctx, kErrValue);
+    if (kDatePart && !r.hasDate) return ReturnError(ctx, kErrValue);
+    // A date without a time is its midnight, as a typed date is in every other spreadsheet.
+    if (!kDatePart && !r.hasTime) return ReturnNumber(ctx, 0);
     const int32_t fields[] = {r.year, r.month, r.day, r.hour, r.minute, r.second};
     ReturnNumber(ctx, fields[int(F)]);
 }

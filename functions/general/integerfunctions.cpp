@@ -3,6 +3,7 @@
 #include "formula/approxnumber.h"
 #include "functions/general/argreader.h"
 #include "functions/numeric/mathpolicy.h"
+#include "functions/numeric/valuereader.h"
 
 #include <boost/math/special_functions/binomial.hpp>
 #include <boost/math/special_functions/factorials.hpp>
@@ -85,18 +86,36 @@ FormulaError WalkIntegers(CEvalContext& ctx, int64_t minimum, int64_t maximum, T
 }
 
 // (Σv)! / Π v! as the product of C(s + v, v) over the running sum s: each factor is exact
-// to rounding, and the product leaves the double range only where the value does. A sum
-// past 2^32 can only come with a value beyond it.
+// to rounding, and the product leaves the double range only where the value does. Ranges,
+// cells and arrays are read as every value list is (a blank, text or "" cell left out); a
+// text written in the call is the number it spells, as the peers take it. A negative value
+// is refused before it is rounded, so that -0.4 is no count of 0.
 void Multinomial(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
     uint64_t sum = 0;
     double product = 1;
-    FormulaError error = WalkIntegers(ctx, 0, INT32_MAX, [&](int64_t v) -> FormulaError {
-        sum += uint64_t(v);
-        if (sum > UINT32_MAX) return kErrNum;
-        product *= Binomial(uint32_t(sum), uint32_t(v));
-        return IsAcceptableResult(product) ? 0 : kErrNum;
-    });
+    FormulaError error = 0;
+    auto take = [&](double x) {
+        const double n = std::round(x);
+        if (x < 0 || n > INT32_MAX) return MergeError(error, kErrNum);
+        sum += uint64_t(n);
+        if (sum > UINT32_MAX) return MergeError(error, kErrNum);
+        product *= Binomial(uint32_t(sum), uint32_t(n));
+        return IsAcceptableResult(product) ? error : MergeError(error, kErrNum);
+    };
+    for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
+        FormulaToken& slot = Argument(ctx, i);
+        if (slot.type == kTokenText && slot.error == 0) {
+            double x = 0;
+            const FormulaError e = GetListNumber(ctx, slot, x);
+            error = e ? MergeError(error, e) : error ? error : take(x);
+            continue;
+        }
+        ReadArgumentValues(ctx, i, [&](const ListValue& v) {
+            if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
+            if (!error) error = take(v.number);
+        });
+    }
     if (error) return ReturnError(ctx, error);
     ReturnNumber(ctx, product);
 }

@@ -36,6 +36,7 @@ struct Total {
         ++terms;
     }
     void Multiply(double x) {
+        ++terms;
         const double p = value * x;
         // A zero factor takes the longer way to the same 0.
         if (std::isnormal(p)) {
@@ -50,8 +51,10 @@ struct Total {
         const double sum = value + compensation;
         return std::fabs(sum) < smallest * double(terms) * 0x1p-49 ? 0 : sum;
     }
-    // A power of 2 past ±1100 is out of range whatever the mantissa in [1/2, 1).
+    // A power of 2 past ±1100 is out of range whatever the mantissa in [1/2, 1). With no
+    // factor at all (blank or text cells only) the product is 0, as the peers give it.
     double Product() const {
+        if (terms == 0) return 0;
         int e = 0;
         const double mantissa = std::frexp(value, &e);
         return std::ldexp(mantissa, int(std::clamp<int64_t>(exponent + e, -1100, 1100)));

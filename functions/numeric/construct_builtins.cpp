@@ -104,7 +104,9 @@ void MultiplyArguments(CEvalContext& ctx) {
 } // namespace
 
 void MtxMltBuiltin(CEvalContext& ctx) {
-    if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
+    // Two factors, as every other spreadsheet's MMULT takes: a product of more is written
+    // as nested calls, and a lone matrix is no product.
+    if (!CheckArgumentCount(ctx, 2, 2)) return;
     GuardStatMemory(ctx, [&] { MultiplyArguments(ctx); });
 }
 

@@ -13,6 +13,7 @@
 #include "tests/functions/bindall/peerreferences.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -134,11 +135,20 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
         ours.text == std::string(10 - first.text.size(), '0') + first.text)
         return "10 digits for an empty places";
     if (reason == "dates are text" || reason == "typed dates kept as text") return "ISO date texts";
+    // NOW and TODAY give ISO texts: a number test or arithmetic on them meets a text.
+    if ((reason == "type rule" || reason == "information rule") &&
+        (c.formula.find("NOW()") != std::string::npos ||
+         c.formula.find("TODAY()") != std::string::npos))
+        return "ISO date texts";
     if (reason == "lower tail") return "lower-tail distributions";
     if (reason == "join precedence") return "& beside +";
     if (reason == "fraction digits") return "DOLLARFR's digits";
     if (reason == "whole numbers" || reason == "count rounding")
         return "whole-number arguments rounded half away";
+    // ERRORTYPE numbers our kind of the error where the peers number theirs.
+    if (reason == "error numbering" && ours.kind == 'n' && ours.number != 0 && first.kind == 'n' &&
+        first.number != 0)
+        return "error kinds";
     if (reason == "lookup search" && HasLookupOfThree(c.formula))
         return "three-argument LOOKUP exact";
     if (reason == "paired positions" && c.formula.find("LINEST(") != std::string::npos)
@@ -158,8 +168,9 @@ bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& pe
     std::string truncated = "=" + name + "(";
     bool any = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        // The number FIXED and DOLLAR show is no whole number.
-        const bool shown = (name == "FIXED" || name == "DOLLAR") && i == 0;
+        // The number FIXED and DOLLAR show is no whole number, nor is an area's or array's.
+        const bool shown = ((name == "FIXED" || name == "DOLLAR") && i == 0) ||
+                           args[i].find(':') != std::string::npos || args[i][0] == '{';
         const bool number =
             !shown && !args[i].empty() && Evaluate(book, "=" + args[i], 19, 0).kind == 'n';
         truncated += (i ? "," : "") + (number ? "TRUNC(" + args[i] + ")" : args[i]);
@@ -170,7 +181,50 @@ bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& pe
     const Answer answer = Evaluate(book, truncated, 19, 0);
     if (Agree(answer, peer) || SameDate(answer, peer, second)) return true;
     const std::string kept = KeptByDesign(c, answer, peer, reason);
-    return kept == "10 digits for an empty places";
+    return kept == "10 digits for an empty places" || kept == "error kinds";
+}
+
+// The serial number of an ISO date ("2024-02-29"), days from 30 December 1899; false for a
+// text that is none.
+bool IsoDateSerial(const std::string& text, double& serial) {
+    static const std::regex iso(R"(^(\d{4})-(\d{2})-(\d{2})$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, iso)) return false;
+    // Days from the civil calendar's era, March first, so that February ends each year.
+    long y = std::stol(m[1]), mo = std::stol(m[2]), d = std::stol(m[3]);
+    if (mo < 1 || mo > 12 || d < 1 || d > 31) return false;
+    auto days = [](long year, long month, long day) {
+        year -= month <= 2;
+        const long era = year / 400, yoe = year - era * 400;
+        const long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+        return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    };
+    serial = double(days(y, mo, d) - days(1899, 12, 30));
+    return true;
+}
+
+// A date typed into a cell is our ISO text where the peers keep its serial number: the call
+// with each cell it names that holds such a text replaced by the serial gives the peer's
+// answer (or differs from it only as this system keeps by design otherwise).
+bool OnlyTypedDatesAsText(TestBook& book, const PeerCase& c, const Answer& peer, bool second) {
+    static const std::regex cell(
+        R"((^|[^A-Za-z0-9!:$])((?:[A-Za-z]\w*!)?[A-Z]{1,2}[0-9]+)(?![0-9:(]))");
+    std::string formula, rest = c.formula;
+    bool any = false;
+    std::smatch m;
+    while (std::regex_search(rest, m, cell)) {
+        std::string written = m[2].str();
+        double serial = 0;
+        const Answer value = Evaluate(book, "=" + written, 19, 0);
+        const bool date = value.kind == 't' && IsoDateSerial(value.text, serial);
+        formula += m.prefix().str() + m[1].str() + (date ? std::to_string(long(serial)) : written);
+        any = any || date;
+        rest = m.suffix().str();
+    }
+    if (!any) return false;
+    const Answer answer = Evaluate(book, formula + rest, 19, 0);
+    return Agree(answer, peer) || SameDate(answer, peer, second) ||
+           (answer.kind == 'e' && peer.kind == 'e');
 }
 
 // Our answer meets the listed exact or 50-digit reference of a peer fault.
@@ -291,10 +345,13 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
         std::string kept = KeptByDesign(c, ours[k], c.peer, reason, agree ? nullptr : &second[k]);
         if (kept.empty() &&
             (reason == "date fields" || reason == "base digits" || reason == "code page" ||
-             reason == "fifteen digits") &&
+             reason == "fifteen digits" || reason == "ranked data") &&
             (OnlyWholeNumbersRounded(book, c, c.peer, false, reason) ||
              (!agree && OnlyWholeNumbersRounded(book, c, second[k], true, reason))))
             kept = "whole-number arguments rounded half away";
+        if (kept.empty() && (OnlyTypedDatesAsText(book, c, c.peer, false) ||
+                             (!agree && OnlyTypedDatesAsText(book, c, second[k], true))))
+            kept = "ISO date texts";
         if (!kept.empty()) {
             ++n.kept[kept];
             continue;
@@ -324,6 +381,38 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
     // Both peers answer the great majority of the cases (the random matrices, which neither
     // has, are judged by their draws).
     EXPECT_GE(n.judged, 24900);
+}
+
+// A typed date read as its serial number gives the peers' answer: the difference is the date
+// kept as text, and no other.
+TEST(BothPeers, TypedDatesAreTheirOnlyDifference) {
+    BindAllFunctions();
+    TestBook book;
+    book.Sheet();
+    book.Text("F3", "2024-01-31");
+    book.Text("F4", "n/a");
+    book.Number("B4", 2);
+    ASSERT_TRUE(book.Recalc());
+    double serial = 0;
+    EXPECT_TRUE(IsoDateSerial("2024-01-31", serial));
+    EXPECT_EQ(serial, 45322);
+    EXPECT_TRUE(IsoDateSerial("1900-03-01", serial));
+    EXPECT_EQ(serial, 61);
+    EXPECT_TRUE(IsoDateSerial("2024-02-29", serial));
+    EXPECT_EQ(serial, 45351);
+    EXPECT_FALSE(IsoDateSerial("2024-13-01", serial));
+    EXPECT_FALSE(IsoDateSerial("n/a", serial));
+    PeerCase c;
+    c.formula = "=SIN(F3)";
+    EXPECT_TRUE(OnlyTypedDatesAsText(book, c, {'n', 0.982674609228562, ""}, false));
+    EXPECT_FALSE(OnlyTypedDatesAsText(book, c, {'n', 0.5, ""}, false));
+    c.formula = "=F3+B4";
+    EXPECT_TRUE(OnlyTypedDatesAsText(book, c, {'n', 45324, ""}, false));
+    // No date named: nothing of the difference is a date's.
+    c.formula = "=SIN(B4)";
+    EXPECT_FALSE(OnlyTypedDatesAsText(book, c, {'n', std::sin(2.0), ""}, false));
+    c.formula = "=SIN(F4)";
+    EXPECT_FALSE(OnlyTypedDatesAsText(book, c, {'e', 0, "#VALUE!"}, false));
 }
 
 // The rules the comparison judges by, each way.
@@ -368,6 +457,17 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
     const Answer refused{'e', 0, "#VALUE!"};
     EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &refused), "error kinds");
     EXPECT_EQ(KeptByDesign(c, {'e', 0, "#NUM!"}, {'n', 3, ""}, "", &gnumeric), "");
+    // The clock's ISO text is no number.
+    c.formula = "=ISNUMBER(NOW())";
+    EXPECT_EQ(KeptByDesign(c, {'n', 0, ""}, {'n', 1, ""}, "information rule"), "ISO date texts");
+    EXPECT_EQ(KeptByDesign(c, {'n', 0, ""}, {'n', 1, ""}, "lookup search"), "");
+    c.formula = "=ISNUMBER(PI())";
+    EXPECT_EQ(KeptByDesign(c, {'n', 0, ""}, {'n', 1, ""}, "information rule"), "");
+    // ERRORTYPE of an error of our kind; no error where the peers find one is no kind.
+    c.formula = "=ERRORTYPE(Book!O5)";
+    EXPECT_EQ(KeptByDesign(c, {'n', 5, ""}, {'n', 7, ""}, "error numbering"), "error kinds");
+    EXPECT_EQ(KeptByDesign(c, {'n', 0, ""}, {'n', 7, ""}, "error numbering"), "");
+    EXPECT_EQ(KeptByDesign(c, {'n', 5, ""}, {'n', 0, ""}, "error numbering"), "");
 }
 
 // A call whose whole-number arguments ours rounds and the peer truncates differs by that
@@ -406,6 +506,14 @@ TEST(BothPeers, RoundedWholeNumbersAreTheirOnlyDifference) {
     c.formula = "=BIN2HEX(\"1\",0.5)";
     EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'e', 0, "#NUM!"}, false, base));
     EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "1"}, false, base));
+    // A rank rounded where the peer truncates it; the data themselves are not truncated.
+    const std::string ranked = "ranked data";
+    c.formula = "=SMALL({3,1,2},1.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 1, ""}, false, ranked));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 2, ""}, false, ranked));
+    c.formula = "=SMALL({0.5,1.5,2.5},0.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'e', 0, "#VALUE!"}, false, ranked));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 0.5, ""}, false, ranked));
     // Whole arguments leave nothing to truncate: another answer is another fault.
     c.formula = "=BIN2HEX(\"11\",1)";
     EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "4"}, false, base));

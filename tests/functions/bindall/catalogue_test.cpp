@@ -74,7 +74,7 @@ TEST(FunctionCatalogue, CategoriesCountTheirRows) {
 TEST(FunctionCatalogue, ArgumentListsAndKinds) {
     int variable = 0;
     for (const FunctionInfo& row : FunctionCatalogue()) variable += TakesArgumentList(row);
-    EXPECT_EQ(variable, 47);
+    EXPECT_EQ(variable, 45);
     struct Case {
         const char* name;
         uint32_t code;
@@ -87,6 +87,8 @@ TEST(FunctionCatalogue, ArgumentListsAndKinds) {
         {"countIf", 0x200, {"array", "criteria"}, "10"},
         {"sumIf", 0x300, {"searchArray", "criteria", "[sumArray]"}, "101"},
         {"seriesSum", 0x400, {"x", "n", "m", "a"}, "0000"},
+        {"mMult", 0x200, {"m1", "m2"}, "11"},
+        {"mtxMlt", 0x20A, {"m1", "m2"}, "11"},
         {"sum", 0x10000, {}, "0000000"},
         {"rand", 0x0, {}, ""},
         {"pi", 0x0, {}, ""},

@@ -54,10 +54,6 @@ const std::set<std::string>& Reasons() {
         // DATE takes years 1-50000 as written and carries months and days past their bounds,
         // TIME goes round the clock; fields are whole numbers rounded half away from zero
         "date fields",
-        // SUM, MAX and MIN read numeric text as its number and leave errors and other texts
-        // out of ranges, MAX and MIN out of every argument;
-        // a text that is no number named alone in SUM is #NUM!
-        "aggregate reading",
         // DOLLARFR writes the numerator in as many digits as the denominator has and DOLLARDE
         // reads that many back; the denominator is a whole number rounded half away from zero
         "fraction digits",
@@ -135,7 +131,7 @@ const std::set<std::string>& Reasons() {
                            // (MROUND's 0)
         "paired arrays",   // cells paired by place, an absent one 0; SERIESSUM skips absent cells
         "lower tail",      // CHITEST gives P(X < chi2)
-        "matrix rules",    // one or more factors, empty cells 0, a singular matrix #NULL!
+        "matrix rules",    // two factors, empty cells 0, a singular matrix #NULL!
         "largest error",   // the largest error code among the arguments wins
         "finite results",  // subnormal results #NUM!, underflow 0
         "large angles",    // SIN, COS and TAN take any finite angle
@@ -163,12 +159,6 @@ const std::set<std::string>& Reasons() {
         // a number becomes text in the general form: 15 places, the exponent form from 1E+15
         // but for whole numbers below 2^53, written with every digit
         "general form",
-        // the value-list statistics, SUMSQ, PRODUCT and SUMPRODUCT read numeric text (given
-        // directly too) as its number and other text as #NUM!, keep the largest error code
-        // (MEDIAN, MODE and SUMPRODUCT leave both out) and count an empty cell named directly
-        // as 0; AVERAGE and AVEDEV skip an omitted argument and a place that names nothing;
-        // the A forms are the plain ones
-        "list reading",
         // COUNT counts numbers and numeric texts, COUNTA every argument given and every stored
         // cell of a range
         "count reading",
@@ -219,6 +209,10 @@ const std::set<std::string>& Reasons() {
         // passed on, the largest code winning, before the function
         // checks the rest of its arguments
         "passed errors",
+        // an error where the peer gives an error of another kind: the kinds are this system's
+        "error kinds",
+        // where the two peers part, ours is the second peer's answer
+        "second peer",
     };
     return reasons;
 }

@@ -187,6 +187,14 @@ bool ReadNumber(const Answer& v, double& x) {
     return true;
 }
 
+bool EngineNumber(TestBook& book, const Argument& a, double& x) {
+    if (a.values.size() != 1 || a.text.empty()) return false;
+    const Answer v = Evaluate(book, "=POWER(" + a.text + ",1)", 19, 0);
+    if (v.kind != 'n') return false;
+    x = v.number;
+    return true;
+}
+
 std::string CallText(const std::string& formula, const std::string& name) {
     std::size_t at = formula.find(name + "(");
     while (at != std::string::npos && at > 0 &&
@@ -295,6 +303,7 @@ const std::map<std::string, Model>& Models() {
         AddPlaceModels(all);
         AddTextModels(all);
         AddSampleModels(all);
+        AddJudgedModels(all);
         return all;
     }();
     return models;

@@ -415,135 +415,6 @@ std::string TextAgainstNumber(TestBook& book, const ModelCase& m) {
     return Expect(mixed && IsError(m.ours, "#VALUE!"), m, "a number compared with a text");
 }
 
-Answer AggregateOf(TestBook& book, const ModelCase& m) {
-    const bool sum = m.name == "SUM";
-    double total = 0, best = 0;
-    bool any = false;
-    for (const Argument& a : m.args) {
-        // An empty intersection is #NULL!, which all keep.
-        if (a.text.find('_') != std::string::npos &&
-            IsError(Evaluate(book, "=" + a.text, 19, 0), "#NULL!"))
-            return Answer{'e', 0, "#NULL!"};
-        {
-            const bool area = a.values.size() > 1 || (!a.text.empty() && a.text.front() == '{') ||
-                              (a.values.empty());
-            if (!area) {
-                const Answer& v = a.values.front();
-                double x = 0;
-                if (sum && v.kind == 'e') return v;
-                if (sum && TextNoNumber(v)) return Answer{'e', 0, "#NUM!"};
-                // An empty cell or argument named alone is 0.
-                if (v.kind == 'b')
-                    x = 0;
-                else if (!ReadNumber(v, x))
-                    continue;
-                total += x;
-                best = !any                          ? x
-                       : m.name.rfind("MAX", 0) == 0 ? std::max(best, x)
-                                                     : std::min(best, x);
-                any = true;
-                continue;
-            }
-            const bool aForm = m.name == "MAXA" || m.name == "MINA";
-            for (const Answer& v : a.values) {
-                double x = 0;
-                // The A forms count an area's text that is no number as 0.
-                if (aForm && v.kind == 't' && !NumericText(v.text))
-                    x = 0;
-                else if (v.kind == 'b' || v.kind == 'e' || !ReadNumber(v, x))
-                    continue;
-                total += x;
-                best = !any                          ? x
-                       : m.name.rfind("MAX", 0) == 0 ? std::max(best, x)
-                                                     : std::min(best, x);
-                any = true;
-            }
-        }
-    }
-    return Answer{'n', sum ? total : best, ""};
-}
-
-// SUM, MAX and MIN (and MAXA, MINA) read numbers and numeric texts; they leave errors, other
-// texts and empty cells out of areas and arrays, MAX and MIN errors and other texts out of
-// every argument; a text that is no number or an error given alone to SUM is the result; all
-// keep an empty intersection's #NULL!. An empty cell named alone is 0;
-// with no value MAX and MIN are 0. Between operators the call's answer stands in the formula.
-std::string AggregateReading(TestBook& book, const ModelCase& m) {
-    std::string name;
-    std::vector<std::string> args;
-    if (SplitCall(m.formula, name, args))
-        return Expect(Agree(m.ours, AggregateOf(book, m)), m,
-                      "the numbers read, errors and texts left out");
-    for (const char* function : {"SUM", "MAX", "MIN"}) {
-        std::string call = CallText(m.formula, function);
-        if (call.empty()) continue;
-        Answer value = AggregateOf(book, ReadModelCase(book, "=" + call, m.ours, m.peer));
-        std::string formula = m.formula;
-        formula.replace(formula.find(call), call.size(),
-                        value.kind == 'n' ? Number(value.number) : value.text);
-        return Expect(Agree(m.ours, Evaluate(book, formula, 19, 0)), m, "the call's numbers read");
-    }
-    return Expect(false, m, "an aggregate");
-}
-
-// The data arguments read as the statistics read them: numbers and numeric texts (an empty
-// cell or argument named alone is 0, one in an area left out), other texts #NUM! (MEDIAN,
-// MODE and SUMPRODUCT leave them and errors out), the largest error code winning; AVERAGE and
-// AVEDEV pass over an omitted argument (a place that names nothing is its #NAME?); then the call on
-// an array of the numbers read gives our answer.
-std::string CleanedCall(TestBook& book, const ModelCase& m, const std::vector<std::size_t>& data) {
-    const bool leaveOut = m.name == "MEDIAN" || m.name == "MODE" || m.name == "SUMPRODUCT";
-    const bool skipOmitted = m.name == "AVERAGE" || m.name == "AVERAGEA" || m.name == "AVEDEV";
-    const bool aForm = m.name == "STDEVA" || m.name == "STDEVPA" || m.name == "VARA" ||
-                       m.name == "VARPA" || m.name == "MAXA" || m.name == "MINA";
-    int worst = 0;
-    std::vector<double> numbers;
-    for (std::size_t i : data) {
-        if (i >= m.args.size()) continue;
-        const Argument& a = m.args[i];
-        if (a.text.empty()) {
-            if (!skipOmitted) numbers.push_back(0);
-            continue;
-        }
-        ReadSample(a, leaveOut, numbers, worst);
-        // The A forms count an area's text that is no number as 0.
-        const bool area = a.values.size() > 1 || a.text.find_first_of(":{_") != std::string::npos;
-        if (area && aForm)
-            for (const Answer& v : a.values)
-                if (v.kind == 't' &&
-                    (TextNoNumber(v) || v.text.find_first_not_of(' ') == std::string::npos))
-                    numbers.push_back(0);
-    }
-    // SUMSQ's squares past the doubles are #NUM! too.
-    long double squares = 0;
-    for (double x : numbers) squares += (long double)x * x;
-    if (m.name == "SUMSQ" && squares > 1.7976931348623157e308L) worst = std::max(worst, 5);
-    if (worst) return Expect(Agree(m.ours, ErrorOfCode(worst)), m, "the largest error code");
-    std::string array = "Z100:Z101";
-    if (!numbers.empty()) {
-        array = "{";
-        for (std::size_t k = 0; k < numbers.size(); ++k)
-            array += (k ? "," : "") + Number(numbers[k]);
-        array += "}";
-    }
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < m.args.size(); ++i) {
-        if (i == data.front())
-            texts.push_back(array);
-        else if (std::find(data.begin(), data.end(), i) == data.end())
-            texts.push_back(m.args[i].text);
-    }
-    return Expect(Agree(m.ours, Evaluate(book, JoinCall(m.name, texts), 19, 0)), m,
-                  "the call on the numbers read");
-}
-
-std::string ListReading(TestBook& book, const ModelCase& m) {
-    std::vector<std::size_t> all;
-    for (std::size_t i = 0; i < m.args.size(); ++i) all.push_back(i);
-    if (all.empty()) return Expect(false, m, "a list");
-    return CleanedCall(book, m, all);
-}
-
 // The information functions read a number, a numeric text or the empty text (0), round it
 // half away from zero, and pass an error on; a text that is no number is #NUM! where a
 // number is asked.
@@ -617,9 +488,7 @@ void AddReadingModels(std::map<std::string, Model>& models) {
         {"error numbering", ErrorNumbering},
         {"information rule", [](TestBook&, const ModelCase& m) { return InformationRule(m); }},
         {"count reading", [](TestBook&, const ModelCase& m) { return CountReading(m); }},
-        {"list reading", ListReading},
         {"text against number", TextAgainstNumber},
-        {"aggregate reading", AggregateReading},
         {"truth rule", TruthRule},
         {"largest error", LargestError},
         {"typed dates kept as text", TypedDates},

@@ -234,10 +234,15 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         // The moved range stays on the source's worksheet.
         {"range results", "=OFFSET(Other!A1:A3,1,0)", Num(2.5), Num(1.5)},
         {"range results", "=OFFSET(Other!A2:A5,100,Other!A2,Other!C2,)", Num(0), Err("#VALUE!")},
-        // A place that names nothing is its #NAME?, to AVERAGE and AVEDEV too.
-        {"list reading", "=AVEDEV(7,Nowhere!A1:A3,Nowhere!A1)", Err("#NAME?"), Num(0)},
-        {"list reading", "=AVERAGE(Nowhere!A1,4,Other!A2)", Err("#NAME?"), Num(3.25)},
-        {"list reading", "=DEVSQ(Nowhere!A1,4)", Err("#NAME?"), Num(0)},
+        // A place that names nothing is its #NAME?, to AVERAGE and AVEDEV too: an error of
+        // our kind, where the peer's is another.
+        {"error kinds", "=AVEDEV(7,Nowhere!A1:A3,Nowhere!A1)", Err("#NAME?"), Num(0)},
+        {"error kinds", "=AVERAGE(Nowhere!A1,4,Other!A2)", Err("#NAME?"), Num(3.25)},
+        {"error kinds", "=DEVSQ(Nowhere!A1,4)", Err("#NAME?"), Num(0)},
+        // Where the peers part, ours is the second peer's: AVERAGE passes over an omitted
+        // argument, as Gnumeric does.
+        {"second peer", "=AVERAGE(0.3,G1:G12,(0.1+0.2),)", Num(4.32857142857143), Num(4.04)},
+        {"second peer", "=AVEDEV(A7:A12,4.35,)", Num(2.30408163265306), Num(2.4828125)},
         // A flag that fails beside the other arguments' errors; an empty one as its default.
         {"truth flags", "=NORMDIST(1,0,1,\"x\")", Err("#NUM!"), Err("#VALUE!")},
         {"truth flags", "=NORMDIST(\"a\",0,1,1/0)", Err("#NUM!"), Err("#DIV/0!")},
@@ -259,6 +264,11 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"multiples", "=MROUND(NA(),-1)", Err("#N/A!"), Err("#NUM!")},
         {"multiples", "=CEILING(,2)", Num(0), Num(2)},
         {"multiples", "=FLOOR(7,)", Num(7), Num(0)},
+        // PPMT at the period rounded, the peer's at the fraction; any timing but 0 the start.
+        {"whole numbers", "=PPMT(1,2.9,7,B6,D2,FALSE)", Num(-0.03937007874015748),
+         Num(-0.036733582343968951)},
+        {"whole numbers", "=FV(0.2,2.9,1,1E-17,\"TRUE\")", Num(-4.368), Num(-4.1806818060179092)},
+        {"whole numbers", "=PV(2,2.9,1,,2)", Num(-1.4444444444444446), Num(-1.4379931569981164)},
         // ZTEST: fewer than two values #DIV/0!, a statistic past the doubles #NUM!.
         {"domain rule", "=ZTEST(A1:A1,1,)", Err("#DIV/0!"), Err("#NUM!")},
         {"domain rule", "=ZTEST2({1,1},0,)", Err("#NUM!"), Err("#DIV/0!")},

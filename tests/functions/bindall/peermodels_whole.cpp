@@ -13,36 +13,35 @@ namespace vl::test::peermodel {
 
 namespace {
 
-// Argument i as a number (an empty cell or blanks 0), `otherwise` when it is not given;
-// NAN when it is no number.
-double Arg(const ModelCase& m, std::size_t i, double otherwise = 0) {
+// Argument i as the engine reads a number, `otherwise` when it is not given; NAN when it is
+// no number.
+double Arg(TestBook& book, const ModelCase& m, std::size_t i, double otherwise = 0) {
     if (i >= m.args.size() || m.args[i].text.empty()) return otherwise;
-    const Answer& v = m.args[i].values.front();
     double x = 0;
-    if (v.kind == 'b' || (v.kind == 't' && v.text.find_first_not_of(' ') == std::string::npos))
-        return 0;
-    return m.args[i].values.size() == 1 && ReadNumber(v, x) ? x : NAN;
+    return EngineNumber(book, m.args[i], x) ? x : NAN;
 }
 
-double Whole(const ModelCase& m, std::size_t i, double otherwise = 0) {
-    return RoundHalfAway(Arg(m, i, otherwise));
+double Whole(TestBook& book, const ModelCase& m, std::size_t i, double otherwise = 0) {
+    return RoundHalfAway(Arg(book, m, i, otherwise));
 }
 
 bool Is(const ModelCase& m, long double want) {
     return Agree(m.ours, Answer{'n', double(want), ""});
 }
 
-// FV, PV, PMT and NPER with the periods and the timing whole; a rate of 0 is the plain sum.
-bool Annuity(const ModelCase& m) {
-    const long double r = Arg(m, 0), t = Whole(m, 4);
-    if (t != 0 && t != 1) return false;
+// FV, PV, PMT and NPER with the periods whole; a rate of 0 is the plain sum.
+bool Annuity(TestBook& book, const ModelCase& m) {
+    // Any timing but 0 is at the start of the period, as both peers take it.
+    const long double r = Arg(book, m, 0), timing = Arg(book, m, 4);
+    if (std::isnan(timing)) return false;
+    const long double t = timing != 0 ? 1 : 0;
     const long double k = 1 + r * t;
     if (m.name == "NPER") {
-        const long double pmt = Arg(m, 1), pv = Arg(m, 2), fv = Arg(m, 3);
+        const long double pmt = Arg(book, m, 1), pv = Arg(book, m, 2), fv = Arg(book, m, 3);
         const long double x = pmt * k / r;
         return r != 0 && Is(m, std::log((x - fv) / (x + pv)) / std::log1p(r));
     }
-    const long double n = Whole(m, 1), a = Arg(m, 2), b = Arg(m, 3);
+    const long double n = Whole(book, m, 1), a = Arg(book, m, 2), b = Arg(book, m, 3);
     // (1 + r)^n - 1 without the cancellation of a small rate.
     const long double gm1 = std::expm1(n * std::log1p(r)), g = 1 + gm1;
     if (m.name == "FV") return Is(m, r == 0 ? -(b + a * n) : -(b * g + a * k * gm1 / r));
@@ -51,10 +50,29 @@ bool Annuity(const ModelCase& m) {
     return false;
 }
 
+// PPMT: the payment less the interest on the balance after the periods before, paid at the
+// end of each period or, any timing but 0, at the start (the first then all principal); the
+// period and the term whole.
+bool Principal(TestBook& book, const ModelCase& m) {
+    const long double r = Arg(book, m, 0), k = Whole(book, m, 1), n = Whole(book, m, 2);
+    const long double pv = Arg(book, m, 3), fv = Arg(book, m, 4), timing = Arg(book, m, 5);
+    if (std::isnan(timing) || r == 0) return false;
+    const long double t = timing != 0 ? 1 : 0;
+    auto growth = [&](long double periods) { return std::pow(1 + r, periods); };
+    const long double g = growth(n), pmt = -(pv * g + fv) * r / ((1 + r * t) * (g - 1));
+    auto future = [&](long double periods) {
+        return -(pv * growth(periods) + pmt * (1 + r * t) * (growth(periods) - 1) / r);
+    };
+    const long double interest = t == 0   ? future(k - 1) * r
+                                 : k == 1 ? 0
+                                          : (future(k - 2) - pmt) * r;
+    return Is(m, pmt - interest);
+}
+
 // RATE's answer is a rate above 0 at which the whole periods' annuity balances.
-bool Rate(const ModelCase& m) {
-    const long double n = Whole(m, 0), pmt = Arg(m, 1), pv = Arg(m, 2), fv = Arg(m, 3),
-                      t = Whole(m, 4);
+bool Rate(TestBook& book, const ModelCase& m) {
+    const long double n = Whole(book, m, 0), pmt = Arg(book, m, 1), pv = Arg(book, m, 2),
+                      fv = Arg(book, m, 3), t = Whole(book, m, 4);
     if (m.ours.kind != 'n' || m.ours.number <= 0) return false;
     const long double x = m.ours.number, g = std::pow(1 + x, n);
     const long double f = g * pv + pmt * (1 + x * t) * (g - 1) / x + fv;
@@ -63,16 +81,16 @@ bool Rate(const ModelCase& m) {
 }
 
 // DB over whole lives, periods and months; DDB keeps the book value at or above the salvage.
-bool Depreciation(const ModelCase& m) {
-    const long double cost = Arg(m, 0), salvage = Arg(m, 1), life = Whole(m, 2),
-                      period = Whole(m, 3);
+bool Depreciation(TestBook& book, const ModelCase& m) {
+    const long double cost = Arg(book, m, 0), salvage = Arg(book, m, 1), life = Whole(book, m, 2),
+                      period = Whole(book, m, 3);
     if (m.name == "DDB") {
-        const long double rate = Arg(m, 4, 2) / life;
+        const long double rate = Arg(book, m, 4, 2) / life;
         const long double book = cost * std::pow(1 - rate, period - 1);
         const long double excess = std::fmax(book - salvage, 0.0L);
         return Is(m, period < life ? std::fmin(book * rate, excess) : excess);
     }
-    const long double month = Whole(m, 4, 12);
+    const long double month = Whole(book, m, 4, 12);
     const long double rate = 1 - std::pow(salvage / cost, 1 / life);
     long double total = 0, d = 0;
     for (long double k = 1; k <= period; ++k) {
@@ -88,9 +106,9 @@ long double LogChoose(long double n, long double k) {
     return std::lgamma(n + 1) - std::lgamma(k + 1) - std::lgamma(n - k + 1);
 }
 
-bool Binomial(const ModelCase& m) {
-    const long double x = Whole(m, 0), n = Whole(m, 1), p = Arg(m, 2);
-    if (Whole(m, 3) != 1) return false;
+bool Binomial(TestBook& book, const ModelCase& m) {
+    const long double x = Whole(book, m, 0), n = Whole(book, m, 1), p = Arg(book, m, 2);
+    if (Whole(book, m, 3) != 1) return false;
     long double sum = 0;
     for (long double k = 0; k <= std::min(x, n); ++k)
         sum += std::exp(LogChoose(n, k) + k * std::log(p) + (n - k) * std::log1p(-p));
@@ -128,12 +146,12 @@ long double IncompleteBeta(long double a, long double b, long double x) {
 }
 
 // FDIST is the lower tail of F at whole degrees of freedom; TINV the lower-tail quantile of t.
-bool Laws(const ModelCase& m) {
+bool Laws(TestBook& book, const ModelCase& m) {
     if (m.name == "FDIST") {
-        const long double x = Arg(m, 0), d1 = Whole(m, 1), d2 = Whole(m, 2);
+        const long double x = Arg(book, m, 0), d1 = Whole(book, m, 1), d2 = Whole(book, m, 2);
         return Is(m, IncompleteBeta(d1 / 2, d2 / 2, d1 * x / (d1 * x + d2)));
     }
-    const long double p = Arg(m, 0), df = Whole(m, 1), t = m.ours.number;
+    const long double p = Arg(book, m, 0), df = Whole(book, m, 1), t = m.ours.number;
     if (m.ours.kind != 'n') return false;
     const long double tail = IncompleteBeta(df / 2, 0.5L, df / (df + t * t)) / 2;
     const long double lower = t < 0 ? tail : 1 - tail;
@@ -144,27 +162,27 @@ bool Laws(const ModelCase& m) {
 // formula; REPT's count whole.
 bool Counting(TestBook& book, const ModelCase& m) {
     if (m.name == "COMBIN2") {
-        const double n = Whole(m, 0), k = Whole(m, 1);
+        const double n = Whole(book, m, 0), k = Whole(book, m, 1);
         if (k > n || n < 1) return IsError(m.ours, "#NUM!");
         return Is(m, std::round(std::exp(LogChoose(n + k - 1, k))));
     }
     if (m.name == "LCM") {
         long long l = 1;
         for (std::size_t i = 0; i < m.args.size(); ++i) {
-            const long long v = std::llabs((long long)Whole(m, i));
+            const long long v = std::llabs((long long)Whole(book, m, i));
             l = v == 0 ? 0 : l == 0 ? 0 : std::lcm(l, v);
         }
         return Is(m, l);
     }
     if (m.name == "REPT") {
-        const double n = Whole(m, 1);
+        const double n = Whole(book, m, 1);
         std::string text;
         for (double k = 0; k < n; ++k) text += m.args[0].values.front().text;
         return n >= 0 && Agree(m.ours, Answer{'t', 0, text});
     }
     if (m.name == "FACT") {
         const std::string call = CallText(m.formula, "FACT");
-        const double n = Whole(m, 0);
+        const double n = Whole(book, m, 0);
         if (call.empty() || n < 0) return false;
         const double fact = std::round(std::exp(std::lgamma(n + 1)));
         return Agree(m.ours, WithCallAnswer(book, m.formula, call, Answer{'n', fact, ""}));
@@ -188,14 +206,25 @@ bool FieldRead(const ModelCase& m) {
 
 } // namespace
 
+// A payment over a term, or a depreciation over a life, that a fraction below 1/2 rounds to
+// no period at all: there is none to spread it over.
+bool NoPeriodLeft(TestBook& book, const ModelCase& m) {
+    const std::size_t at = m.name == "PMT" ? 1 : m.name == "SYD" ? 2 : m.args.size();
+    if (at >= m.args.size()) return false;
+    const double given = Arg(book, m, at);
+    return given != 0 && Whole(book, m, at) == 0 && IsError(m.ours, "#NUM!");
+}
+
 bool WholeArgumentsComputed(TestBook& book, const ModelCase& m) {
     const std::string& n = m.name;
+    if (m.ours.kind == 'e' && NoPeriodLeft(book, m)) return true;
     if (m.ours.kind == 'e' && n != "COMBIN2") return false;
-    if (n == "FV" || n == "PV" || n == "PMT" || n == "NPER") return Annuity(m);
-    if (n == "RATE") return Rate(m);
-    if (n == "DB" || n == "DDB") return Depreciation(m);
-    if (n == "BINOMDIST") return Binomial(m);
-    if (n == "FDIST" || n == "TINV") return Laws(m);
+    if (n == "FV" || n == "PV" || n == "PMT" || n == "NPER") return Annuity(book, m);
+    if (n == "RATE") return Rate(book, m);
+    if (n == "PPMT") return Principal(book, m);
+    if (n == "DB" || n == "DDB") return Depreciation(book, m);
+    if (n == "BINOMDIST") return Binomial(book, m);
+    if (n == "FDIST" || n == "TINV") return Laws(book, m);
     if (n == "DAY" || n == "HOUR") return FieldRead(m);
     return Counting(book, m);
 }

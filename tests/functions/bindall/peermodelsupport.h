@@ -74,6 +74,11 @@ std::string Number(double x);
 // that many back; the denominator is a whole number rounded half away from zero.
 bool ReadNumber(const Answer& v, double& x);
 
+// One value argument as the engine's number reader takes it (the words TRUE and FALSE, a
+// numeric text, a reference's value), asked of the engine itself through a call that gives
+// its number argument back; false for an error, an area or array, or no number.
+bool EngineNumber(TestBook& book, const Argument& a, double& x);
+
 // The first call of `name` in the formula, as written, or empty.
 std::string CallText(const std::string& formula, const std::string& name);
 
@@ -134,5 +139,6 @@ void AddCallModels(std::map<std::string, Model>& models);
 void AddPlaceModels(std::map<std::string, Model>& models);
 void AddTextModels(std::map<std::string, Model>& models);
 void AddSampleModels(std::map<std::string, Model>& models);
+void AddJudgedModels(std::map<std::string, Model>& models);
 
 } // namespace vl::test::peermodel

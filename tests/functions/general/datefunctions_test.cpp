@@ -38,7 +38,8 @@ TEST(DateFunctions, BuildingAndReadingDates) {
         {"=MONTH(\"2005-08-08T20:00:01\")", "8"},
         {"=DAY(\"2005-08-09\")", "9"},
         {"=HOUR(\"2005-08-08T20:00:01.01\")", "20"},
-        {"=HOUR(\"2005-08-08\")", "#VALUE!"},
+        // A date without a time is its midnight.
+        {"=HOUR(\"2005-08-08\")", "0"},
         {"=MINUTE(\"12:59:11\")", "59"},
         {"=SECOND(\"12:59:11.999\")", "11"},
         {"=YEAR(\"12:59:11\")", "#VALUE!"},

@@ -66,7 +66,9 @@ TEST(AnnuityFunctions, ClosedForms) {
         {"=CUMIPMT(0.1,10000,1000,1,10)", "-1000"},
         {"=FV(0.1,10000,-100,,)", "#NUM!"},
         {"=PMT(-0.01,10,1000,,)", "-94.5829011759123"},
-        {"=PMT(-1,10,1000,,)", "#NUM!"},
+        // At -1 the loan is gone after a period: only a future value takes payments.
+        {"=PMT(-1,10,1000,,)", "0"},
+        {"=PMT(-1,10,1000,100,)", "-100"},
         {"=PMT(0.01,-1,1000,,)", "1000"}, // a term before now
         {"=NPER(1%,100,1000,,)", "-9.57859403981316", 1e-13},
         {"=NPER(1%,-100,20000,,)", "#NUM!"},

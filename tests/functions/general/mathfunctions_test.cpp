@@ -392,7 +392,8 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
         {"=PRODUCT(A1:A4)", "#DIV/0!"},
         {"=SUMSQ(A1:A4)", "#DIV/0!"},
         {"=PRODUCT(A1,C1:C1)", "#N/A!"},
-        {"=PRODUCT(D1:D9)", "1"},
+        // No factor at all is a product of 0, as both peers give it.
+        {"=PRODUCT(D1:D9)", "0"},
         {"=SUM(D1:D9)", "0"},
         {"=PRODUCT(2,3,{2,2})", "24"},
         {"=SUMSQ(3,{4})", "25"},

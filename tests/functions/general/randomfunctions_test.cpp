@@ -63,7 +63,9 @@ TEST_F(RandomMatrixFunctions, DeterminantAndInverse) {
                          {"=MINVERSE({0, 0; 0, 0})", "#NULL!"},
                          {"=MINVERSE({2, 0; 0, 4})", "{0.5, 0; 0, 0.25}"},
                          {"=MINVERSE({1, 2; 3, 4; 5, 6})", "#VALUE!"},
-                         {"=MMULT({1; 2; 3}, {1, 2, 3}, {2; 2; 2})", "{12; 24; 36}"},
+                         {"=MMULT(MMULT({1; 2; 3}, {1, 2, 3}), {2; 2; 2})", "{12; 24; 36}"},
+                         {"=MMULT({1; 2; 3}, {1, 2, 3}, {2; 2; 2})", "#SYNTAX!"},
+                         {"=MMULT({1, 2; 3, 4})", "#SYNTAX!"},
                      });
     const std::string a = "{8, 5, -2; 2, 3, 1; 3, -1, -3}";
     EXPECT_TRUE(Near(book.Numbers("=MDETERM(" + a + ")"), {3}, 1e-13));

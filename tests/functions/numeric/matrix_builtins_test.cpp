@@ -30,7 +30,7 @@ TEST_F(MatrixBuiltins, SvdResults) {
             {"=MTXSVD(" A ", {1; 2; 3},,3)", {8496.0 / 281961}, 1e-15},
             {"=MTXSVD(" A ",,,2)", {2}, 0},
             // U S V^T gives A back.
-            {"=MTXMLT(MTXSVD(" A ",,,5), MTXSVD(" A ",,,6), MTXT(MTXSVD(" A ",,,7)))",
+            {"=MTXMLT(MTXMLT(MTXSVD(" A ",,,5), MTXSVD(" A ",,,6)), MTXT(MTXSVD(" A ",,,7)))",
              {1, 2, 2, 3, 7, 1},
              1e-13},
             // The pseudo-inverse applied to B is the least-squares solution, to A
@@ -126,11 +126,13 @@ TEST_F(MatrixBuiltins, ProductsTransposesAndDiagonals) {
     ASSERT_TRUE(book.Recalc());
     CheckShown(book,
                {
-                   {"=MTXMLT({1; 2; 3}, {1, 2, 3}, {2; 2; 2})", "{12; 24; 36}"},
+                   // Two factors exactly: more are nested calls, one is refused.
+                   {"=MTXMLT(MTXMLT({1; 2; 3}, {1, 2, 3}), {2; 2; 2})", "{12; 24; 36}"},
+                   {"=MTXMLT({1; 2; 3}, {1, 2, 3}, {2; 2; 2})", "#SYNTAX!"},
                    {"=MTXMLT({1, 2}, {1, 2})", "#VALUE!"},
-                   {"=MTXMLT({1, 2; 3, 4})", "{1, 2; 3, 4}"},
-                   {"=MTXMLT({1, 2}, 1/0, SQRT(-1))", "#DIV/0!"},
-                   {"=MTXMLT({1, 2}, {1, 2}, 1/0)", "#VALUE!"},
+                   {"=MTXMLT({1, 2; 3, 4})", "#SYNTAX!"},
+                   {"=MTXMLT({1, 2}, 1/0)", "#DIV/0!"},
+                   {"=MTXMLT(1/0, SQRT(-1))", "#DIV/0!"},
                    {"=MTXT({1, 2, 3; 4, 5, 6})", "{1, 4; 2, 5; 3, 6}"},
                    {"=MTXT({1, 2}, {3})", "#SYNTAX!"},
                    // Empty cells and texts, numeric ones too, are 0; an error cell is the result.
