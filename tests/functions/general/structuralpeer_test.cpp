@@ -272,6 +272,7 @@ public:
     // The edit through the commands, as the window makes it on the active worksheet.
     CommandResult Edit(const std::vector<std::string>& e) {
         const std::string& kind = e[2];
+        lastKind_ = kind;
         const int s = std::stoi(e[3]);
         CWorkbook& w = Book();
         if (kind == "undo" || kind == "redo") {
@@ -310,6 +311,7 @@ public:
         }
         if (kind == "cutx" || kind == "paste") return Clipboard(kind, s, source);
         if (kind == "type") return StoreTextInRangeCommand(w, book_.Ctx(), selection, e[5], false);
+        if (kind == "replace") return ReplaceCommand(w, selection, e[5], e[6], {}, false);
         if (kind == "transpose") return TransposeCommand(w, selection);
         if (kind == "sort") {
             const uint16_t key = At(e[5] + "1").column;
@@ -325,6 +327,45 @@ public:
     }
     bool typedErrors_ = false;
 
+    // Every worksheet's cells and the names, as compared.
+    std::vector<std::string> State() {
+        std::vector<std::string> out;
+        for (int s = 0; s < 3; ++s) out.push_back(Cells(s));
+        out.push_back(Names());
+        return out;
+    }
+
+    // Where the peer could not answer: the edit is made, then taken back and made again, and
+    // each must give the state before and after it (an Undo or Redo step is checked the other
+    // way round). The fault, or empty.
+    std::string EditUndoneAndRedone(const std::vector<std::string>& e) {
+        const std::vector<std::string> before = State();
+        // A Paste right after its Cut on the Cut's worksheet is one move: its Undo takes the
+        // Cut back too.
+        const bool wholeMove =
+            e[2] == "paste" && lastKind_ == "cutx" && cutSheet_ == std::stoi(e[3]);
+        const CommandResult result = Edit(e);
+        if (!Recalc()) return "no recalculation";
+        if (result != CommandResult::kDone)
+            return before == State() ? "" : "a refused edit changed cells";
+        const std::vector<std::string> after = State();
+        const bool undo = e[2] != "undo";
+        UndoPlace place;
+        if ((undo ? UndoCommand(Book(), &place) : RedoCommand(Book(), &place)) !=
+                CommandResult::kDone ||
+            !Recalc())
+            return undo ? "the Undo was refused" : "the Redo was refused";
+        if (State() != before && !(wholeMove && State() == beforeCut_))
+            return undo ? "the Undo left " + Differ(before) : "the Redo left " + Differ(before);
+        if ((undo ? RedoCommand(Book(), &place) : UndoCommand(Book(), &place)) !=
+                CommandResult::kDone ||
+            !Recalc())
+            return undo ? "the Redo was refused" : "the Undo was refused";
+        if (State() != after)
+            return undo ? "the Redo left " + Differ(after) : "the Undo left " + Differ(after);
+        return "";
+    }
+
 private:
     // A Cut as the window makes it (its copy, then the Delete), and the Paste of the copy it
     // made: the move while the Cut waits, else a plain paste.
@@ -333,6 +374,8 @@ private:
         UndoHistory& copies = *copies_;
         if (kind == "cutx") {
             waiting_ = false;
+            beforeCut_ = State();
+            cutSheet_ = s;
             RangeDescriptor range;
             MakeRangeDescriptor(at, &range);
             if (!SnapshotRangeToUndo(w, Sheet(s), range, copies, copies.current, true, true))
@@ -352,6 +395,13 @@ private:
         if (moved != CommandResult::kNothing) return moved;
         return PasteEntryCommand(w, drop, copies, copies.current, true);
     }
+    std::string Differ(const std::vector<std::string>& wanted) {
+        const std::vector<std::string> now = State();
+        for (std::size_t s = 0; s < now.size(); ++s)
+            if (now[s] != wanted[s])
+                return "worksheet " + std::to_string(s) + ": " + now[s] + " | wanted " + wanted[s];
+        return "";
+    }
     static CellRange Range(const std::string& a1) {
         if (a1.find(':') == std::string::npos) return Range(a1 + ":" + a1);
         const std::size_t colon = a1.find(':');
@@ -363,18 +413,35 @@ private:
     std::unique_ptr<UndoHistory> copies_;
     PendingCut cut_;
     bool waiting_ = false;
+    std::string lastKind_;
+    std::vector<std::string> beforeCut_; // the state before the last Cut
+    int cutSheet_ = -1;
 };
 
-// The book as the peer holds it after a step: its names and every cell.
-std::unique_ptr<CPeerBook> PeerState(const Step& step) {
+// Formulas put in the place of the peer's: by worksheet and cell ("A1"), the formula.
+using Formulas = std::map<std::pair<int, std::string>, std::string>;
+
+// The book as the peer holds it after a step: its names and every cell, with `instead`'s
+// formulas where it names a cell.
+std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead = {}) {
     auto book = std::make_unique<CPeerBook>(Split(step.names, ','));
     for (int s = 0; s < 3; ++s) {
         if (step.cells[s].empty()) continue;
         for (const std::string& c : Split(step.cells[s], '\t')) {
             const std::vector<std::string> f = Split(c, ' ');
+            const auto other = instead.find({s, f[0]});
             // Array elements come with their anchor's formula.
-            if (f.size() >= 3) book->Type(s, f[0], f[1]);
+            if (other != instead.end())
+                book->Type(s, f[0], other->second);
+            else if (f.size() >= 3)
+                book->Type(s, f[0], f[1]);
         }
+    }
+    // Formulas of ours where the peer has a value or nothing.
+    for (const auto& [at, text] : instead) {
+        const Place p = At(at.second);
+        if (!FindCell(book->Sheet(at.first).cells, p.row, p.column))
+            book->Type(at.first, at.second, text);
     }
     // Values where no array spread.
     EXPECT_TRUE(book->Recalc());
@@ -434,6 +501,9 @@ bool InArea(std::pair<uint32_t, uint16_t> anchor, std::pair<uint32_t, uint32_t> 
            cell.second >= anchor.second && cell.second < anchor.second + size.second;
 }
 
+void PassArrayAreas(Sheet& a, Sheet& b, Passed& passed);
+std::string FirstCellApart(Sheet& a, Sheet& b, Passed& passed);
+
 // The first cell that differs. Passed over by rule, and counted: the value of a formula whose
 // COUNT, COUNTA, MIN or MAX meets an error where the peer's result is that error (these pass
 // over an error value or count it, as they are designed to; a removed reference is such a
@@ -441,8 +511,13 @@ bool InArea(std::pair<uint32_t, uint16_t> anchor, std::pair<uint32_t, uint32_t> 
 // area lacks (an array spreads here as far as its result, the peer's keeps its fixed area:
 // filled with the error where the result is one).
 std::string FirstDifference(const std::string& ours, const std::string& peer, Passed& passed) {
-    static const std::regex passing(R"(\b(COUNTA?|MIN|MAX)\()");
     Sheet a = Read(ours), b = Read(peer);
+    PassArrayAreas(a, b, passed);
+    return FirstCellApart(a, b, passed);
+}
+
+// The cells of an array's area that the other program's area lacks, taken out of both.
+void PassArrayAreas(Sheet& a, Sheet& b, Passed& passed) {
     for (const auto& [anchor, size] : b.arrays) {
         const auto mine = a.arrays.find(anchor);
         const std::pair<uint32_t, uint32_t> own =
@@ -456,6 +531,10 @@ std::string FirstDifference(const std::string& ours, const std::string& peer, Pa
                        InArea(anchor, size, cell.first) != InArea(anchor, own, cell.first);
             });
     }
+}
+
+std::string FirstCellApart(Sheet& a, Sheet& b, Passed& passed) {
+    static const std::regex passing(R"(\b(COUNTA?|MIN|MAX)\()");
     for (auto& [key, text] : b.cells) {
         const auto mine = a.cells.find(key);
         if (mine == a.cells.end() || mine->second == text) continue;
@@ -477,6 +556,154 @@ std::string FirstDifference(const std::string& ours, const std::string& peer, Pa
     return "";
 }
 
+// ---- the reasons' models: what a listed reason lets differ ----------------------------------
+
+// A formula's pieces: references (with their worksheet) and the text between them.
+std::vector<std::pair<bool, std::string>> Pieces(const std::string& formula) {
+    static const std::regex reference(
+        R"((?:[A-Za-z][A-Za-z0-9]*!)?(?:#REF!|\$?[A-Z]{1,3}\$?(?:\d+|ROWMAX)(?::\$?[A-Z]{1,3}\$?(?:\d+|ROWMAX))?|\$?[A-Z]{1,3}:\$?[A-Z]{1,3}\b|\$?\d+:\$?\d+))");
+    std::vector<std::pair<bool, std::string>> out;
+    std::size_t from = 0;
+    for (auto m = std::sregex_iterator(formula.begin(), formula.end(), reference);
+         m != std::sregex_iterator(); ++m) {
+        out.push_back({false, formula.substr(from, std::size_t(m->position()) - from)});
+        out.push_back({true, m->str()});
+        from = std::size_t(m->position() + m->length());
+    }
+    out.push_back({false, formula.substr(from)});
+    return out;
+}
+
+// A range as the cells it spans and how many of its columns and rows bear a $: which corner
+// bears it the peer may write otherwise.
+std::string Corners(const std::string& ref) {
+    static const std::regex corners(
+        R"(^(.*!)?(\$?)([A-Z]+)(\$?)(\d+|ROWMAX):(\$?)([A-Z]+)(\$?)(\d+|ROWMAX)$)");
+    std::smatch m;
+    if (!std::regex_match(ref, m, corners)) return ref;
+    std::string c1 = m[3], c2 = m[7];
+    auto row = [](const std::string& r) { return r == "ROWMAX" ? 1 << 30 : std::stoi(r); };
+    int r1 = row(m[5]), r2 = row(m[9]);
+    if (c1.size() > c2.size() || (c1.size() == c2.size() && c1 > c2)) std::swap(c1, c2);
+    if (r1 > r2) std::swap(r1, r2);
+    const int columnMarks = int(m[2].length() + m[6].length()),
+              rowMarks = int(m[4].length() + m[8].length());
+    return std::string(m[1]) + c1 + std::to_string(r1) + ":" + c2 + std::to_string(r2) + " " +
+           std::to_string(columnMarks) + std::to_string(rowMarks);
+}
+
+bool ReachesLastRows(const std::string& ref) {
+    static const std::regex far(R"(ROWMAX|[0-9]{7})");
+    return std::regex_search(ref, far);
+}
+
+std::string Columns(const std::string& ref) {
+    static const std::regex digits(R"(\$|\d+|ROWMAX)");
+    return std::regex_replace(ref, digits, "");
+}
+
+// Whether the reason explains our reference `ours` where the peer has `peer`.
+bool ReferenceExplained(const std::string& reason, const std::string& ours,
+                        const std::string& peer) {
+    if (reason == "corners") return Corners(ours) == Corners(peer);
+    if (reason == "peer-revives") return ours == "#REF!";
+    if (reason == "whole-column")
+        return ReachesLastRows(ours) && peer.find(':') != std::string::npos &&
+               Columns(ours) == Columns(peer);
+    if (reason == "sheet-size")
+        return (peer == "#REF!" || ReachesLastRows(peer)) &&
+               (ReachesLastRows(ours) || ours == "#REF!");
+    if (reason == "peer-lastrow")
+        return (ReachesLastRows(ours) || ReachesLastRows(peer)) &&
+               (Columns(ours) == Columns(peer) || peer == "#REF!");
+    return false;
+}
+
+// The reasons whose model works out our formulas from the peer's, reference by reference.
+bool Modelled(const std::string& reason) {
+    return reason == "corners" || reason == "peer-revives" || reason == "whole-column" ||
+           reason == "sheet-size" || reason == "peer-lastrow";
+}
+
+// Whether our formula is the peer's as the reason changes it: the same text between the
+// references, each reference the peer's or one the reason explains.
+bool FormulaExplained(const std::string& reason, const std::string& ours, const std::string& peer) {
+    const auto a = Pieces(ours), b = Pieces(peer);
+    if (a.size() != b.size()) return false;
+    bool changed = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!a[i].first || !b[i].first || !ReferenceExplained(reason, a[i].second, b[i].second))
+            return false;
+        changed = true;
+    }
+    return changed;
+}
+
+// A cell's formula and value apart: "A1 formula value" or "A1 value".
+std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
+    const std::vector<std::string> f = Split(cell, ' ');
+    if (f.size() >= 3) return {f[1], f[2]};
+    return {"", f.size() >= 2 ? f[1] : ""};
+}
+
+// A listed step judged by its reason's model: every formula of ours that differs from the
+// peer's must be the peer's as the reason changes it, and every value the peer's, except
+// where the changed formulas reach: there it must be what the peer's state with our changed
+// formulas computes. The first difference the reason does not explain, or empty.
+std::string UnexplainedDifference(const std::string& reason, const Step& step,
+                                  const std::string (&ours)[3]) {
+    Formulas changed;
+    Sheet mine[3], peers[3];
+    for (int s = 0; s < 3; ++s) {
+        mine[s] = Read(ours[s]);
+        peers[s] = Read(step.cells[s]);
+        Passed unused;
+        PassArrayAreas(mine[s], peers[s], unused);
+        for (const auto& [key, text] : mine[s].cells) {
+            const auto theirs = peers[s].cells.find(key);
+            const auto [formula, value] = FormulaAndValue(text);
+            const std::string peerFormula =
+                theirs == peers[s].cells.end() ? "" : FormulaAndValue(theirs->second).first;
+            if (formula == peerFormula) continue;
+            if (formula.empty() || peerFormula.empty() ||
+                !FormulaExplained(reason, formula, peerFormula))
+                return "worksheet " + std::to_string(s) + ": ours " + text + ", peer " +
+                       (theirs == peers[s].cells.end() ? "(none)" : theirs->second);
+            const std::string a1 = text.substr(0, text.find(' '));
+            changed[{s, a1}] = formula;
+        }
+        for (const auto& [key, text] : peers[s].cells)
+            if (!mine[s].cells.count(key))
+                return "worksheet " + std::to_string(s) + ": ours (none), peer " + text;
+    }
+    auto asPeer = PeerState(step), asOurs = PeerState(step, changed);
+    if (!asPeer->Recalc() || !asOurs->Recalc()) return "no recalculation";
+    for (int s = 0; s < 3; ++s) {
+        const Sheet before = Read(asPeer->Cells(s)), after = Read(asOurs->Cells(s));
+        for (const auto& [key, text] : mine[s].cells) {
+            const std::string value = FormulaAndValue(text).second;
+            const auto was = before.cells.find(key), now = after.cells.find(key);
+            const std::string reached =
+                now == after.cells.end() ? "" : FormulaAndValue(now->second).second;
+            const bool reaches = was == before.cells.end() || now == after.cells.end() ||
+                                 FormulaAndValue(was->second).second != reached ||
+                                 changed.count({s, text.substr(0, text.find(' '))});
+            const std::string wanted =
+                reaches ? reached : FormulaAndValue(peers[s].cells[key]).second;
+            // As every step: COUNT, MIN and MAX where the peer meets an error.
+            static const std::regex passing(R"(\b(COUNTA?|MIN|MAX)\()");
+            if (!reaches && !wanted.empty() && wanted[0] == '#' &&
+                std::regex_search(FormulaAndValue(text).first, passing))
+                continue;
+            if (value != wanted)
+                return "worksheet " + std::to_string(s) + ": ours " + text + ", wanted " + wanted +
+                       (reaches ? " (our formulas computed)" : " (the peer's)");
+        }
+    }
+    return "";
+}
+
 } // namespace
 
 TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
@@ -490,10 +717,11 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
     const char* writeOurs = std::getenv("STRUCTURAL_PEER_WRITE_OURS");
     Answers ours;
     int answersCompared = 0;
-    std::map<std::string, int> byReason;
+    std::map<std::string, int> byReason, modelled;
     std::map<std::string, std::pair<int, int>> byKind; // edits compared, equal
     Passed passed, unusedPassed;
     int formulas = 0, edits = 0, equal = 0, pendingSeen = 0, unknown = 0, unsynced = 0;
+    std::pair<int, int> undoneAndRedone; // steps the peer could not answer: whole, broken
     std::map<std::pair<int, int>, bool> listedSeen;
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE("scenario " + std::to_string(sc.id));
@@ -507,6 +735,11 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
             const int index = std::stoi(step.edit[1]);
             if (!step.peerKnown) {
                 ++unknown;
+                // The peer broke down: our edit is checked against its own Undo and Redo.
+                if (sc.id < kFirstCutScenario) continue;
+                const std::string fault = book->EditUndoneAndRedone(step.edit);
+                EXPECT_EQ(fault, "") << sc.id << "\t" << index << "\t" << step.edit[2];
+                ++(fault.empty() ? undoneAndRedone.first : undoneAndRedone.second);
                 continue;
             }
             ++edits;
@@ -543,8 +776,17 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                 continue;
             }
             if (const auto k = known.find(key); k != known.end()) {
-                ++byReason[k->second.substr(0, k->second.find(':'))];
+                const std::string reason = k->second.substr(0, k->second.find(':'));
+                ++byReason[reason];
                 listedSeen[key] = true;
+                if (Modelled(reason)) {
+                    const std::string ourCells[3] = {book->Cells(0), book->Cells(1),
+                                                     book->Cells(2)};
+                    const std::string fault = UnexplainedDifference(reason, step, ourCells);
+                    EXPECT_EQ(fault, "") << "listed step " << sc.id << "\t" << index << " ("
+                                         << reason << ") differs otherwise too";
+                    ++modelled[reason];
+                }
             } else if (pending.count(key)) {
                 ++pendingSeen;
             } else {
@@ -597,6 +839,11 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
               << ", its state did not read back " << unsynced
               << "; passed over by rule: values of COUNT, MIN, MAX where the peer meets an error "
               << passed.errorValues << ", error arrays' areas " << passed.errorArrays << "\n";
+    std::cout << "[structural peer] steps the peer could not answer, our Undo then Redo whole: "
+              << undoneAndRedone.first << ", broken " << undoneAndRedone.second << "\n";
+    std::string models;
+    for (const auto& [reason, n] : modelled) models += " " + reason + " " + std::to_string(n);
+    std::cout << "[structural peer] listed steps judged by their reason's model:" << models << "\n";
     std::cout << "[structural peer] our answers stored and compared for " << answersCompared
               << " listed steps\n";
     if (writeOurs) {
