@@ -855,3 +855,57 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
 }
 
 } // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// A listed step's reason explains its own kind of difference and no other: each case the
+// peer's worksheet, ours, and whether the reason's model passes ours.
+TEST(StructuralPeer, AListedReasonExplainsOnlyItsOwnDifference) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    struct Case {
+        const char* reason;
+        const char* peer;
+        const char* ours;
+        bool explained;
+    };
+    const Case cases[] = {
+        // The reason's own difference, with what our formula computes.
+        {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A1 5\tA2 7\tB1 =SUM($A1:A$2) 12", true},
+        {"peer-revives", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =#REF!+1 #REF!", true},
+        {"sheet-size", "A1 5\tB1 =MAX(#REF!) #REF!", "A1 5\tB1 =MAX(A1:A1048577) 5", true},
+        {"whole-column", "A1 5\tB1 =SUM(A:A) 5", "A1 5\tB1 =SUM(A2:AROWMAX) 0", true},
+        {"peer-lastrow", "A3 5\tB1 =SUM(A3:AROWMAX) 5", "A3 5\tB1 =SUM(A1:AROWMAX) 5", true},
+        // A reader of the changed formula takes what ours computes.
+        {"peer-revives", "A1 5\tB1 =A1+1 6\tC1 =B1*2 12", "A1 5\tB1 =#REF!+1 #REF!\tC1 =B1*2 #REF!",
+         true},
+        // A second kind of difference inside the listed step.
+        {"sheet-size", "A1 5\tA2 #DIV/0!\tB1 =MAX(#REF!) #REF!\tC1 =A1*2 10",
+         "A1 5\tA2 #DIV/0!\tB1 =MAX(A1:A1048577) 5\tC1 =A1*2 11", false},
+        {"sheet-size", "A1 5\tB1 =MAX(#REF!) #REF!\tC1 =SUM(A1:A2) 5",
+         "A1 5\tB1 =MAX(A1:A1048577) 5\tC1 =SUM(A1:A3) 5", false},
+        {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A1 5\tA2 7\tB1 =SUM($A1:A$3) 12", false},
+        {"peer-revives", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =A1+2 7", false},
+        {"whole-column", "A1 5\tB1 =SUM(A:A) 5", "A1 5\tB1 =SUM(B2:BROWMAX) 0", false},
+        // Our formula changed as the reason says, but its value is not what it computes.
+        {"peer-revives", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =#REF!+1 6", false},
+        // A cell only one side has.
+        {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A1 5\tA2 7\tB1 =SUM($A1:A$2) 12\tD4 1",
+         false},
+        {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A2 7\tB1 =SUM($A1:A$2) 7", false},
+        // A reason without a reference model explains nothing by itself.
+        {"arrays", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =#REF!+1 #REF!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reason) + ": " + c.ours);
+        Step step;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string fault = UnexplainedDifference(c.reason, step, ours);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+} // namespace
+} // namespace vl::test
