@@ -18,10 +18,16 @@ Lines (tab-separated):
   E <step> <edit> <args...>          an edit, worksheets by their index (0-2); after the first
                                      220 workbooks a Cut waits ("cutx") while edits come
                                      between until its "paste", and "undo" and "redo" follow
-                                     edits, and numbers are typed ("type")
+                                     edits, and numbers are typed ("type"); after 300, formulas
+                                     stand in the blocks cut, and rows and columns go in and out
+                                     over and around a waiting Cut, its block is sorted, turned
+                                     and replaced in ("replace" <range> <find> <by>), a Paste
+                                     goes through an array (refused) and edits are undone while
+                                     it waits and right after its Paste
   R <done|refused|unchanged|unknown> whether the peer made it; "unchanged" for rows or columns
                                      it did not insert or remove and said nothing (it will not
                                      cut an array's area), "unknown" where the office broke down
+                                     or would (the comparison then checks our Undo and Redo)
   D <sheet> <cells...>               every cell of the worksheet afterwards, in rows: "A1 value"
                                      or "A1 formula value", an array's anchor with its area's
                                      size ("{3x1}"); values as %.15g, errors by text

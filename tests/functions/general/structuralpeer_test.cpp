@@ -19,6 +19,7 @@
 #include "model/undosnapshot.h"
 #include "model/worksheettree.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -270,9 +271,15 @@ public:
     }
 
     // The edit through the commands, as the window makes it on the active worksheet.
+    // The edit; the last one made is remembered (a refused one changes nothing).
     CommandResult Edit(const std::vector<std::string>& e) {
+        const CommandResult result = MakeEdit(e);
+        if (result == CommandResult::kDone) lastKind_ = e[2];
+        return result;
+    }
+
+    CommandResult MakeEdit(const std::vector<std::string>& e) {
         const std::string& kind = e[2];
-        lastKind_ = kind;
         const int s = std::stoi(e[3]);
         CWorkbook& w = Book();
         if (kind == "undo" || kind == "redo") {
@@ -622,12 +629,49 @@ bool ReferenceExplained(const std::string& reason, const std::string& ours,
 // The reasons whose model works out our formulas from the peer's, reference by reference.
 bool Modelled(const std::string& reason) {
     return reason == "corners" || reason == "peer-revives" || reason == "whole-column" ||
-           reason == "sheet-size" || reason == "peer-lastrow";
+           reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split";
+}
+
+// Where a Paste put its block: the worksheet and the cells (none without a Paste).
+struct Drop {
+    int sheet = -1;
+    CellRange cells;
+    std::vector<std::string> names; // the worksheets' names after the step
+};
+
+// Whether reference `ref`, written in a formula of worksheet `here`, names a cell of the drop.
+bool IntoDrop(const Drop& drop, int here, const std::string& ref) {
+    static const std::regex cell(R"(\$?([A-Z]+)\$?(\d+))");
+    std::string body = ref;
+    int sheet = here;
+    if (const std::size_t bang = ref.find('!'); bang != std::string::npos) {
+        const std::string name = ref.substr(0, bang);
+        sheet = -1;
+        for (std::size_t i = 0; i < drop.names.size(); ++i)
+            if (drop.names[i] == name) sheet = int(i);
+        body = ref.substr(bang + 1);
+    }
+    if (sheet != drop.sheet) return false;
+    for (auto m = std::sregex_iterator(body.begin(), body.end(), cell); m != std::sregex_iterator();
+         ++m) {
+        const Place p = At((*m)[1].str() + (*m)[2].str());
+        if (RangeContains(drop.cells, p.column, p.row)) return true;
+    }
+    return false;
 }
 
 // Whether our formula is the peer's as the reason changes it: the same text between the
 // references, each reference the peer's or one the reason explains.
-bool FormulaExplained(const std::string& reason, const std::string& ours, const std::string& peer) {
+bool FormulaExplained(const std::string& reason, const std::string& ours, const std::string& peer,
+                      const Drop& drop = {}, int here = -1, Place at = {}) {
+    // A Cut that ended before its Paste: the block comes as a copy (its formulas shifted as a
+    // copy shifts them), and the readers of the cut cells keep reading where they were; the
+    // peer moved the block and its readers with it.
+    if (reason == "cut-split")
+        return (here == drop.sheet && RangeContains(drop.cells, at.column, at.row)) ||
+               std::ranges::any_of(Pieces(peer), [&](const auto& piece) {
+                   return piece.first && IntoDrop(drop, here, piece.second);
+               });
     const auto a = Pieces(ours), b = Pieces(peer);
     if (a.size() != b.size()) return false;
     bool changed = false;
@@ -652,7 +696,7 @@ std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
 // where the changed formulas reach: there it must be what the peer's state with our changed
 // formulas computes. The first difference the reason does not explain, or empty.
 std::string UnexplainedDifference(const std::string& reason, const Step& step,
-                                  const std::string (&ours)[3]) {
+                                  const std::string (&ours)[3], const Drop& drop = {}) {
     Formulas changed;
     Sheet mine[3], peers[3];
     for (int s = 0; s < 3; ++s) {
@@ -666,8 +710,10 @@ std::string UnexplainedDifference(const std::string& reason, const Step& step,
             const std::string peerFormula =
                 theirs == peers[s].cells.end() ? "" : FormulaAndValue(theirs->second).first;
             if (formula == peerFormula) continue;
-            if (formula.empty() || peerFormula.empty() ||
-                !FormulaExplained(reason, formula, peerFormula))
+            const Place at{key.second, key.first};
+            const bool inDrop = s == drop.sheet && RangeContains(drop.cells, at.column, at.row);
+            if (((formula.empty() || peerFormula.empty()) && !inDrop) ||
+                !FormulaExplained(reason, formula, peerFormula, drop, s, at))
                 return "worksheet " + std::to_string(s) + ": ours " + text + ", peer " +
                        (theirs == peers[s].cells.end() ? "(none)" : theirs->second);
             const std::string a1 = text.substr(0, text.find(' '));
@@ -731,6 +777,7 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
             formulas += t[0] == "F";
         }
         ASSERT_TRUE(book->Recalc());
+        std::string lastCut; // the range of the last Cut
         for (const Step& step : sc.steps) {
             const int index = std::stoi(step.edit[1]);
             if (!step.peerKnown) {
@@ -744,6 +791,7 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
             }
             ++edits;
             ++byKind[step.edit[2]].first;
+            if (step.edit[2] == "cutx") lastCut = step.edit[4];
             const CommandResult result = book->Edit(step.edit);
             ASSERT_TRUE(book->Recalc());
             std::string difference;
@@ -782,7 +830,18 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                 if (Modelled(reason)) {
                     const std::string ourCells[3] = {book->Cells(0), book->Cells(1),
                                                      book->Cells(2)};
-                    const std::string fault = UnexplainedDifference(reason, step, ourCells);
+                    Drop drop;
+                    if (step.edit[2] == "paste" && !lastCut.empty()) {
+                        const Place to = At(step.edit[4]);
+                        const std::size_t colon = lastCut.find(':');
+                        const Place a = At(lastCut.substr(0, colon)),
+                                    b = At(lastCut.substr(colon + 1));
+                        drop = {std::stoi(step.edit[3]),
+                                {to.column, to.row, uint16_t(to.column + b.column - a.column),
+                                 to.row + b.row - a.row},
+                                Split(step.names, ',')};
+                    }
+                    const std::string fault = UnexplainedDifference(reason, step, ourCells, drop);
                     EXPECT_EQ(fault, "") << "listed step " << sc.id << "\t" << index << " ("
                                          << reason << ") differs otherwise too";
                     ++modelled[reason];
@@ -903,6 +962,41 @@ TEST(StructuralPeer, AListedReasonExplainsOnlyItsOwnDifference) {
         step.cells[0] = c.peer;
         const std::string ours[3] = {c.ours, "", ""};
         const std::string fault = UnexplainedDifference(c.reason, step, ours);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+// A Cut that ended before its Paste: the block pasted at D1:D2 and the readers of what the
+// peer moved there may differ, nothing else.
+TEST(StructuralPeer, ACutEndedBeforeItsPasteExplainsOnlyTheDropAndItsReaders) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    const Drop drop{0, {3, 0, 3, 1}, {"Sa", "Sb", "Sc"}};
+    struct Case {
+        const char* peer0;
+        const char* ours0;
+        const char* ours1;
+        bool explained;
+    };
+    const char* peer = "A5 3\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12";
+    const Case cases[] = {
+        // A copy shifted its formula, and the reader kept its cell.
+        {peer, "A5 3\tD1 5\tD2 =A5+1 4\tF1 =A2*2 0", "", true},
+        // A reader on another worksheet keeps its cell too.
+        {peer, "A5 3\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "B1 =Sa!A2 0", true},
+        // A reader the peer moved with the block: its value must be what it reads.
+        {peer, "A5 3\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "B1 =Sa!D2 7", false},
+        // Outside the drop, reading nothing of it.
+        {peer, "A5 4\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "", false},
+        {"A5 3\tD1 5\tF1 =A5*2 6", "A5 3\tD1 5\tF1 =A6*2 0", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ours0 + std::string(" | ") + c.ours1);
+        Step step;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer0;
+        if (*c.ours1) step.cells[1] = "B1 =Sa!D2 6";
+        const std::string ours[3] = {c.ours0, c.ours1, ""};
+        const std::string fault = UnexplainedDifference("cut-split", step, ours, drop);
         EXPECT_EQ(fault.empty(), c.explained) << fault;
     }
 }
