@@ -711,13 +711,18 @@ namespace vl {
 namespace {
 
 // A Paste right after its Cut that runs out of memory at one allocation: refused, it leaves
-// the cells as the Cut left them and the Cut waiting, so that the next Paste moves; done, it
-// moved. Each of the Paste's allocations (fewer than 300) is made to fail in turn.
+// the cells as the Cut left them (and the edit before it) and the Cut waiting, so that the
+// next Paste moves; done, it moved. Each of the Paste's allocations (fewer than 300) is made to
+// fail in turn.
 TEST(PasteCutCommand, APasteRightAfterItsCutOutOfMemoryChangesNothingOrMoves) {
     int refused = 0, done = 0;
     for (long fail = 0; fail < 300; ++fail) {
         SCOPED_TRACE("allocation " + std::to_string(fail) + " fails");
         CutBook k;
+        // An edit before the Cut, which a refused Paste must not take back.
+        ASSERT_EQ(StoreTextInRangeCommand(k.b.Book(), *EditContext(k.b.Book()),
+                                          {{5, 0, 5, 0}, 5, 0}, "4", false),
+                  CommandResult::kDone);
         k.Cut({0, 0, 0, 1});
         const WorkbookDump taken = k.b.Dump();
         const GridSelection at{{4, 4, 4, 4}, 4, 4};
