@@ -18,10 +18,16 @@ Lines (tab-separated):
   E <step> <edit> <args...>          an edit, worksheets by their index (0-2); after the first
                                      220 workbooks a Cut waits ("cutx") while edits come
                                      between until its "paste", and "undo" and "redo" follow
-                                     edits, and numbers are typed ("type")
+                                     edits, and numbers are typed ("type"); after 300, formulas
+                                     stand in the blocks cut, and rows and columns go in and out
+                                     over and around a waiting Cut, its block is sorted, turned
+                                     and replaced in ("replace" <range> <find> <by>), a Paste
+                                     goes through an array (refused) and edits are undone while
+                                     it waits and right after its Paste
   R <done|refused|unchanged|unknown> whether the peer made it; "unchanged" for rows or columns
                                      it did not insert or remove and said nothing (it will not
                                      cut an array's area), "unknown" where the office broke down
+                                     or would (the comparison then checks our Undo and Redo)
   D <sheet> <cells...>               every cell of the worksheet afterwards, in rows: "A1 value"
                                      or "A1 formula value", an array's anchor with its area's
                                      size ("{3x1}"); values as %.15g, errors by text
@@ -47,6 +53,11 @@ SCENARIOS = 220
 # Workbooks after the first SCENARIOS: a Cut waits while other edits come between, its Paste
 # may go to another worksheet, and edits are undone and made again at once.
 CUT_SCENARIOS = 80
+# Workbooks after those: formulas stand inside the blocks cut, turned and sorted, and while a
+# Cut waits rows and columns are inserted and removed over and around it, the block holding it
+# is sorted, turned or replaced in, a Paste is refused, and edits are undone while it waits
+# and right after its Paste.
+CUT_EDIT_SCENARIOS = 100
 EDITS = 12
 SHEETS = ["Sa", "Sb", "Sc"]
 NAMES = ["Data", "Sx", "Tab", "Sab", "Q", "Input", "Sheet", "Res"]
@@ -84,11 +95,13 @@ class Gen:
         r = self.rng
         return f"{self.anchor()}{col_name(r.randint(1, cols))}{self.anchor()}{r.randint(1, rows)}"
 
-    def range_(self):
+    def range_(self, rows_ok=True):
         r = self.rng
         c1, c2 = sorted(r.randint(1, 8) for _ in range(2))
         r1, r2 = sorted(r.randint(1, 20) for _ in range(2))
         kind = r.random()
+        if not rows_ok and 0.12 <= kind < 0.22:
+            kind = 0.5
         if kind < 0.12:
             return f"{self.anchor()}{col_name(c1)}:{self.anchor()}{col_name(c2)}"
         if kind < 0.22:
@@ -105,19 +118,19 @@ class Gen:
             return SHEETS[other] + "!"
         return ""
 
-    def term(self, here):
+    def term(self, here, rows_ok=True):
         r = self.rng
         k = r.random()
         if k < 0.45:
             return self.sheet_prefix(here) + self.cell()
         if k < 0.85:
             fn = r.choice(["SUM", "SUM", "COUNT", "MAX", "MIN"])
-            return f"{fn}({self.sheet_prefix(here)}{self.range_()})"
+            return f"{fn}({self.sheet_prefix(here)}{self.range_(rows_ok)})"
         return str(r.randint(1, 9))
 
-    def formula(self, here):
+    def formula(self, here, rows_ok=True):
         r = self.rng
-        terms = [self.term(here) for _ in range(r.randint(1, 3))]
+        terms = [self.term(here, rows_ok) for _ in range(r.randint(1, 3))]
         out = terms[0]
         for t in terms[1:]:
             out += r.choice(["+", "-", "+"]) + t
@@ -199,6 +212,18 @@ def scenario(k):
         c, row = 16 + 3 * n, rng.randint(1, 20)
         lines.append(["F", s, f"{col_name(c)}{row}:{col_name(c + w - 1)}{row + h - 1}", text])
     names = list(SHEETS)
+    if k >= SCENARIOS + CUT_SCENARIOS:
+        # Formulas where the blocks are cut, turned and sorted: right of the columns the
+        # formulas read, and reading no whole rows, so that nothing is circular at first.
+        for _ in range(rng.randint(5, 9)):
+            s = rng.choice([0, 0, 0, 1])
+            c, row = rng.randint(9, 14), rng.randint(1, 20)
+            if (s, c, row) in used:
+                continue
+            used.add((s, c, row))
+            lines.append(["F", s, f"{col_name(c)}{row}", g.formula(s, rows_ok=False)])
+        arrays = [(int(l[1]), l[2]) for l in lines if l[0] == "F" and ":" in l[2]]
+        return lines + cut_edits_between(rng, g, names, arrays)
     if k >= SCENARIOS:
         return lines + cut_edits(rng, g, names)
     for step in range(EDITS):
@@ -243,7 +268,96 @@ def cut_edits(rng, g, names):
     return lines
 
 
-def scenario_lines(count=SCENARIOS + CUT_SCENARIOS):
+# Edits the peer breaks down on (see WHILE_CUT): the generator draws them all the same, the
+# peer's answers stop there, and the comparison checks our Undo then Redo of them instead.
+PEER_BREAKS_WHILE_CUT = ("delrows", "delcols", "transpose", "undo", "redo")
+
+
+def around(g, a1, grow):
+    """A block holding block a1 with up to `grow` more rows and columns on each side."""
+    m = re.match(r"([A-Z]+)(\d+):([A-Z]+)(\d+)", a1)
+    r = g.rng
+    c1 = max(1, col_number(m.group(1)) - r.randint(0, grow))
+    r1 = max(1, int(m.group(2)) - r.randint(0, grow))
+    c2 = col_number(m.group(3)) + r.randint(0, grow)
+    r2 = int(m.group(4)) + r.randint(0, grow)
+    return c1, r1, c2, r2
+
+
+def cut_edits_between(rng, g, names, arrays):
+    """EDITS steps around Cuts that wait: rows and columns inserted and removed over and around
+    the cut block, the block holding it sorted, turned and replaced in, a Paste aimed through
+    an array (refused), Undo while the Cut waits and right after its Paste."""
+    lines, cut, last = [], None, None
+    # Half the workbooks keep the edits the peer breaks down on to their last steps.
+    breaks_from = rng.choice([0, 7])
+    while len(lines) < EDITS:
+        step = len(lines)
+        r = rng.random()
+        if cut is None and r < 0.4:
+            c1, r1, c2, r2 = g.rect(3, 4, 14, 20)
+            cut = (rng.choice([0, 0, 0, 1]), f"{col_name(c1)}{r1}:{col_name(c2)}{r2}", c1, r1)
+            edit = ["cutx", cut[0], cut[1]]
+        elif cut is None and last == "paste" and r < 0.6 and step >= breaks_from:
+            edit = ["undo", 0]
+        elif cut is None:
+            edit = rng.choice([["type", rng.choice([0, 1]),
+                                f"{col_name(rng.randint(1, 14))}{rng.randint(1, 20)}",
+                                rng.randint(1, 99)], None])
+            while edit is None or edit[0] == "cut":
+                edit = g.edit(names)
+        else:
+            s, a1, c1, r1 = cut
+            kind = rng.choices(["paste", "refused", "insrows", "inscols", "delrows", "delcols",
+                                "sort", "transpose", "replace", "type", "undo", "rename"],
+                               [3, 1, 2, 2, 1, 1, 1.2, 0.8, 1.2, 1, 0.6, 0.3])[0]
+            while step < breaks_from and kind in PEER_BREAKS_WHILE_CUT:
+                kind = rng.choice(["paste", "insrows", "inscols", "sort", "replace"])
+            if kind == "paste":
+                edit = ["paste", rng.choice([0, 0, 1, 2]),
+                        f"{col_name(rng.randint(1, 18))}{rng.randint(1, 30)}"]
+            elif kind == "refused":
+                # Below an array's anchor: the block pasted there cuts through the array.
+                sheet, area = rng.choice(arrays)
+                m = re.match(r"([A-Z]+)(\d+):", area)
+                edit = ["paste", sheet, f"{m.group(1)}{int(m.group(2)) + 1}"]
+            elif kind in ("insrows", "delrows"):
+                # Over the block, at its first row, or just around it.
+                at = max(1, r1 + rng.randint(-3, 2))
+                edit = [kind, s, at, rng.randint(1, 2)]
+            elif kind in ("inscols", "delcols"):
+                at = max(1, c1 + rng.randint(-3, 2))
+                edit = [kind, s, at, rng.randint(1, 2)]
+            elif kind == "sort":
+                bc1, br1, bc2, br2 = around(g, a1, 2)
+                if br2 == br1:
+                    br2 += 1
+                edit = ["sort", s, f"{col_name(bc1)}{br1}:{col_name(bc2)}{br2}",
+                        col_name(rng.randint(bc1, bc2)), rng.choice(["asc", "desc"])]
+            elif kind == "transpose":
+                bc1, br1, bc2, br2 = around(g, a1, 1)
+                edit = ["transpose", s, f"{col_name(bc1)}{br1}:{col_name(bc2)}{br2}"]
+            elif kind == "replace":
+                bc1, br1, bc2, br2 = around(g, a1, 3)
+                find, by = rng.sample("123456789", 2)
+                edit = ["replace", s, f"{col_name(bc1)}{br1}:{col_name(bc2)}{br2}", find, by]
+            elif kind == "type":
+                edit = ["type", s, f"{col_name(rng.randint(1, 14))}{rng.randint(1, 20)}",
+                        rng.randint(1, 99)]
+            elif kind == "undo":
+                edit = ["undo", 0]
+            else:
+                edit = g.edit(names)
+                while edit[0] != "rename":
+                    edit = g.edit(names)
+            if kind == "paste":
+                cut = None
+        last = edit[0]
+        lines.append(["E", step] + edit)
+    return lines
+
+
+def scenario_lines(count=SCENARIOS + CUT_SCENARIOS + CUT_EDIT_SCENARIOS):
     for k in range(count):
         for fields in scenario(k):
             yield "\t".join(str(f) for f in fields)
@@ -372,6 +486,8 @@ class Peer:
                 last = None
                 self.cut = None
                 self.cut_used = False
+                self.broken = False
+                self.last_kind = None
                 out.write(line + "\n")
             elif f[0] == "N":
                 doc.Sheets.getByIndex(int(f[1])).getCellRangeByName(f[2]).setValue(float(f[3]))
@@ -385,6 +501,14 @@ class Peer:
                 out.write(line + "\n")
             elif f[0] == "E":
                 out.write(line + "\n")
+                # Past an edit it breaks down on, the peer's answers stop (and its office is
+                # not started again for them).
+                if self.broken or (f[2] in PEER_BREAKS_WHILE_CUT and self.cut) or \
+                        (f[2] in ("undo", "redo") and self.last_kind == "paste"):
+                    self.broken = True
+                    out.write("R\tunknown\n")
+                    continue
+                self.last_kind = f[2]
                 if last is None:
                     doc.calculateAll()
                     last = [self.dump(doc, s) for s in range(3)]
@@ -448,6 +572,12 @@ class Peer:
             return self.clipboard_edit(doc, kind, s, args, names)
         if kind == "type":
             doc.Sheets.getByIndex(s).getCellRangeByName(args[0]).setValue(float(args[1]))
+            return True
+        if kind == "replace":
+            rng = doc.Sheets.getByIndex(s).getCellRangeByName(args[0])
+            d = rng.createReplaceDescriptor()
+            d.SearchString, d.ReplaceString = args[1], args[2]
+            rng.replaceAll(d)
             return True
         import uno
         from com.sun.star.beans import PropertyValue
@@ -656,7 +786,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__,
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--check", metavar="FILE", help="compare FILE's scenarios with the generator's")
-    ap.add_argument("--scenarios", type=int, default=SCENARIOS + CUT_SCENARIOS)
+    ap.add_argument("--scenarios", type=int,
+                    default=SCENARIOS + CUT_SCENARIOS + CUT_EDIT_SCENARIOS)
     ap.add_argument("--only", type=int, nargs="*",
                     help="run the peer for these workbooks alone and keep the others' answers "
                          "from the file given by --out")

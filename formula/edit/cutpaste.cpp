@@ -96,9 +96,15 @@ CommandResult PasteRightAfterCut(CWorkbook& workbook, const GridSelection& selec
     const GridSelection taken{entry.selection, entry.cursorColumn, entry.cursorRow};
     if (!ExecuteUndoRedo(workbook, uint16_t(cut.undoIndex))) return FinishCommand(workbook, false);
     workbook.DiscardLastUndo(true);
+    const int32_t before = workbook.undo.current;
     const CommandResult moved = MoveRangeCommand(workbook, selection, cut.source, to, false);
     if (moved != CommandResult::kFailed) return moved;
     const ErrorCode error = workbook.error;
+    // A move that failed after it recorded its step may have left its cells or their readers
+    // half way: its entries are taken back first, so that all stands as before the Paste.
+    while (workbook.undo.current > before &&
+           ExecuteUndoRedo(workbook, uint16_t(workbook.undo.current)))
+        workbook.DiscardLastUndo(true);
     const CellRange source = cut.source;
     if (DeleteRangeCommand(workbook, taken, false) == CommandResult::kDone)
         cut = MarkCut(workbook, copies, source);

@@ -23,6 +23,7 @@
 #include "formula/edit/datacommands.h"
 #include "formula/edit/editcommands.h"
 #include "formula/edit/rangecommands.h"
+#include "formula/edit/sizecommands.h"
 #include "formula/evalcontext.h"
 #include "formula/literals.h"
 #include "formula/token.h"
@@ -34,6 +35,7 @@
 #include "model/dropdownlist.h"
 #include "model/inspectedcell.h"
 #include "model/rangedescriptor.h"
+#include "model/rowcolumnsizes.h"
 #include "model/undosnapshot.h"
 #include "platform/core/cp1252.h"
 #include "tests/charts/chartcontainer.h"
@@ -87,6 +89,8 @@ enum OpKind : uint8_t {
     kRemoveRows,
     kInsertColumns,
     kRemoveColumns,
+    kColumnWidth,
+    kRowHeight,
     kOpKinds
 };
 
@@ -117,7 +121,9 @@ const char* const kOpNames[kOpKinds] = {"PutValue number",
                                         "Insert Rows",
                                         "Remove Rows",
                                         "Insert Columns",
-                                        "Remove Columns"};
+                                        "Remove Columns",
+                                        "Column Width",
+                                        "Row Height"};
 
 struct Op {
     OpKind kind = kPutNumber;
@@ -194,8 +200,8 @@ public:
     Op Next() {
         Op op;
         // Cells and formats more often than the rest, as users make them.
-        static const uint8_t kWeights[kOpKinds] = {8, 6, 6, 3, 2, 6, 6, 2, 2, 2, 1, 1, 1, 1,
-                                                   1, 1, 1, 1, 3, 2, 2, 1, 2, 2, 1, 1, 1, 1};
+        static const uint8_t kWeights[kOpKinds] = {8, 6, 6, 3, 2, 6, 6, 2, 2, 2, 1, 1, 1, 1, 1,
+                                                   1, 1, 1, 3, 2, 2, 1, 2, 2, 1, 1, 1, 1, 2, 2};
         uint32_t total = 0;
         for (const uint8_t w : kWeights) total += w;
         uint32_t pick = Below(total);
@@ -448,6 +454,13 @@ void Apply(State& s, const Op& op) {
     case kRemoveColumns:
         if (sheet) RemoveColumnsCommand(doc, selection);
         break;
+    case kColumnWidth:
+    case kRowHeight:
+        // Now and then the largest size, else one of the common ones.
+        if (sheet)
+            SetSizesCommand(doc, selection, op.kind == kColumnWidth,
+                            uint16_t(op.n % 7 == 0 ? kLargestCustomSize : 4 + op.n % 200));
+        break;
     case kOpKinds:
         break;
     }
@@ -499,6 +512,52 @@ std::string FirstCellApart(const SheetCells& a, const SheetCells& b) {
     for (const auto& [at, text] : b)
         if (!a.count(at) && text != "*")
             return CellName(at.second, at.first) + " " + text + " appeared";
+    return {};
+}
+
+// The workbook reopened from the binary form against the one saved, read through the model
+// and not through the body writer: the tree (names, kinds, levels, the active worksheet) and
+// per worksheet its cells, formulas and values, column table and row heights. The first
+// thing apart, or empty.
+std::string ModelStateApart(const CWorkbook& saved, const CWorkbook& back) {
+    const CTreeItem* a = saved.tree.first;
+    const CTreeItem* b = back.tree.first;
+    for (int n = 0; a || b; a = a->next, b = b->next, ++n) {
+        const std::string at = "item " + std::to_string(n) + " ";
+        if (!a || !b) return at + (a ? "is missing" : "appeared");
+        if (std::strcmp(a->name, b->name) != 0 || a->itemType != b->itemType ||
+            a->level != b->level)
+            return at + "'" + a->name + "' came back '" + b->name + "'";
+        if ((a == saved.tree.active) != (b == back.tree.active))
+            return at + "'" + a->name + "' is active on one side only";
+        const CWorksheet* x = AsWorksheet(a);
+        const CWorksheet* y = AsWorksheet(b);
+        if (!x || !y) continue;
+        for (const bool formulas : {true, false})
+            if (std::string apart = FirstCellApart(Cells(*x, formulas), Cells(*y, formulas));
+                !apart.empty())
+                return at + "'" + a->name + "': " + apart;
+        for (uint16_t c = 0; c < kMaxColumns; ++c) {
+            const ColumnEntry& p = x->formats.columns[c];
+            const ColumnEntry& q = y->formats.columns[c];
+            if (p.width != q.width || p.style != q.style || p.autoRowHeight != q.autoRowHeight)
+                return at + "'" + a->name + "': column " + std::to_string(c + 1) + " width " +
+                       std::to_string(p.width) + " came back " + std::to_string(q.width);
+        }
+        // A row past the end of the list has the automatic height (0).
+        auto height = [](const CWorksheet& s, uint32_t row) -> uint16_t {
+            auto& heights = const_cast<CPagedList&>(s.formats.rowHeights);
+            const uint16_t* h = row < heights.ItemCount() ? heights.GetItem2(row) : nullptr;
+            return h ? *h : 0;
+        };
+        const uint32_t rows =
+            std::max(x->formats.rowHeights.ItemCount(), y->formats.rowHeights.ItemCount());
+        for (uint32_t r = 0; r < rows; ++r)
+            if (height(*x, r) != height(*y, r))
+                return at + "'" + a->name + "': row " + std::to_string(r + 1) + " height " +
+                       std::to_string(height(*x, r)) + " came back " +
+                       std::to_string(height(*y, r));
+    }
     return {};
 }
 
@@ -560,6 +619,10 @@ struct Checker {
                 if (a != b)
                     return "form " + std::to_string(written) + " reopens otherwise at byte " +
                            reloadcheck::FirstByteApart(a, b);
+                // The same through the model, so that a record the writer leaves out on
+                // both sides is still seen.
+                if (std::string apart = ModelStateApart(doc, back->Document()); !apart.empty())
+                    return "form " + std::to_string(written) + " reopens otherwise: " + apart;
                 // Every record of the workbook, byte for byte: it stands for the workbook.
                 wholeBack = back;
             } else {

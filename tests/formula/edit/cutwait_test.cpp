@@ -365,8 +365,8 @@ TEST(PasteCutCommand, FormulasInsideAWaitingCutFollowTheEditsBeforeItsPaste) {
         const char* name;
         const char* formula; // A1's, stored form
         std::function<void(CutBook&)> edit;
-        const char* pasted; // C1's, stored form
-        const char* shown;  // null: no value (SUM is not bound here)
+        const char* pasted;  // C1's, stored form
+        const char* shown;   // null: no value (SUM is not bound here)
         uint16_t column = 0; // the formula's column in a cut of A1 to it, pasted from C1
     };
     const auto rows = [](const char* kind, uint32_t at, uint32_t n) {
@@ -705,4 +705,71 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
     EXPECT_GT(ended, 30);
 }
 
+} // namespace vl
+
+namespace vl {
+namespace {
+
+// A Paste right after its Cut that runs out of memory at one allocation: refused, it leaves
+// the cells as the Cut left them (and the edit before it) and the Cut waiting, so that the
+// next Paste moves; done, it moved. Each of the Paste's allocations (fewer than 300) is made to
+// fail in turn.
+TEST(PasteCutCommand, APasteRightAfterItsCutOutOfMemoryChangesNothingOrMoves) {
+    int refused = 0, done = 0;
+    for (long fail = 0; fail < 300; ++fail) {
+        SCOPED_TRACE("allocation " + std::to_string(fail) + " fails");
+        CutBook k;
+        // An edit before the Cut, which a refused Paste must not take back.
+        ASSERT_EQ(StoreTextInRangeCommand(k.b.Book(), *EditContext(k.b.Book()),
+                                          {{5, 0, 5, 0}, 5, 0}, "4", false),
+                  CommandResult::kDone);
+        k.Cut({0, 0, 0, 1});
+        const WorkbookDump taken = k.b.Dump();
+        const GridSelection at{{4, 4, 4, 4}, 4, 4};
+        CommandResult result = CommandResult::kNothing;
+        {
+            modeltest::NewFailGuard guard(fail);
+            modeltest::SetNewFailOnce(fail);
+            result = PasteCutCommand(k.b.Book(), at, k.copies, k.copies.current, k.cut);
+        }
+        if (result == CommandResult::kDone) {
+            ++done;
+        } else {
+            ASSERT_EQ(result, CommandResult::kFailed);
+            ++refused;
+            EXPECT_TRUE(SameWorkbook(taken, k.b.Dump())) << Cells(k.ws);
+            EXPECT_TRUE(k.b.Book().cutPlace.waiting);
+            ASSERT_EQ(PasteCutCommand(k.b.Book(), at, k.copies, k.copies.current, k.cut),
+                      CommandResult::kDone);
+        }
+        // The readers of A1 and A2 follow them to E5:E6.
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 9), "=R[-5]C[2]*2");
+        EXPECT_EQ(k.Shown(2, 9), "10");
+        EXPECT_EQ(k.Shown(3, 9), "8");
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(done, 0);
+}
+
+// A turn of a block that holds all of a cut block of several cells would turn the block's
+// shape: the Cut ends, and its Paste is a plain one whose cells no formula follows.
+TEST(PasteCutCommand, AWholeCutBlockOfSeveralCellsTurnedEndsTheCut) {
+    CutBook k;
+    k.Cut({0, 0, 0, 1});
+    ASSERT_EQ(StoreTextInRangeCommand(k.b.Book(), *EditContext(k.b.Book()), {{1, 0, 1, 0}, 1, 0},
+                                      "3", false),
+              CommandResult::kDone);
+    ASSERT_EQ(TransposeCommand(k.b.Book(), {{0, 0, 1, 1}, 0, 0}), CommandResult::kDone);
+    EXPECT_FALSE(k.b.Book().cutPlace.waiting);
+    bool moved = true;
+    ASSERT_EQ(k.Paste(4, 4, &moved), CommandResult::kDone);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(k.Shown(4, 4), "5");
+    EXPECT_EQ(k.Shown(4, 5), "7");
+    EXPECT_EQ(k.Shown(0, 1), "3");
+    EXPECT_EQ(k.b.FormulaAt(k.ws, 2, 9), "=R[-9]C[-2]*2");
+    EXPECT_EQ(k.Shown(2, 9), "0");
+}
+
+} // namespace
 } // namespace vl

@@ -19,6 +19,7 @@
 #include "model/undosnapshot.h"
 #include "model/worksheettree.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -270,7 +271,14 @@ public:
     }
 
     // The edit through the commands, as the window makes it on the active worksheet.
+    // The edit; the last one made is remembered (a refused one changes nothing).
     CommandResult Edit(const std::vector<std::string>& e) {
+        const CommandResult result = MakeEdit(e);
+        if (result == CommandResult::kDone) lastKind_ = e[2];
+        return result;
+    }
+
+    CommandResult MakeEdit(const std::vector<std::string>& e) {
         const std::string& kind = e[2];
         const int s = std::stoi(e[3]);
         CWorkbook& w = Book();
@@ -310,6 +318,7 @@ public:
         }
         if (kind == "cutx" || kind == "paste") return Clipboard(kind, s, source);
         if (kind == "type") return StoreTextInRangeCommand(w, book_.Ctx(), selection, e[5], false);
+        if (kind == "replace") return ReplaceCommand(w, selection, e[5], e[6], {}, false);
         if (kind == "transpose") return TransposeCommand(w, selection);
         if (kind == "sort") {
             const uint16_t key = At(e[5] + "1").column;
@@ -325,6 +334,45 @@ public:
     }
     bool typedErrors_ = false;
 
+    // Every worksheet's cells and the names, as compared.
+    std::vector<std::string> State() {
+        std::vector<std::string> out;
+        for (int s = 0; s < 3; ++s) out.push_back(Cells(s));
+        out.push_back(Names());
+        return out;
+    }
+
+    // Where the peer could not answer: the edit is made, then taken back and made again, and
+    // each must give the state before and after it (an Undo or Redo step is checked the other
+    // way round). The fault, or empty.
+    std::string EditUndoneAndRedone(const std::vector<std::string>& e) {
+        const std::vector<std::string> before = State();
+        // A Paste right after its Cut on the Cut's worksheet is one move: its Undo takes the
+        // Cut back too.
+        const bool wholeMove =
+            e[2] == "paste" && lastKind_ == "cutx" && cutSheet_ == std::stoi(e[3]);
+        const CommandResult result = Edit(e);
+        if (!Recalc()) return "no recalculation";
+        if (result != CommandResult::kDone)
+            return before == State() ? "" : "a refused edit changed cells";
+        const std::vector<std::string> after = State();
+        const bool undo = e[2] != "undo";
+        UndoPlace place;
+        if ((undo ? UndoCommand(Book(), &place) : RedoCommand(Book(), &place)) !=
+                CommandResult::kDone ||
+            !Recalc())
+            return undo ? "the Undo was refused" : "the Redo was refused";
+        if (State() != before && !(wholeMove && State() == beforeCut_))
+            return undo ? "the Undo left " + Differ(before) : "the Redo left " + Differ(before);
+        if ((undo ? RedoCommand(Book(), &place) : UndoCommand(Book(), &place)) !=
+                CommandResult::kDone ||
+            !Recalc())
+            return undo ? "the Redo was refused" : "the Undo was refused";
+        if (State() != after)
+            return undo ? "the Redo left " + Differ(after) : "the Undo left " + Differ(after);
+        return "";
+    }
+
 private:
     // A Cut as the window makes it (its copy, then the Delete), and the Paste of the copy it
     // made: the move while the Cut waits, else a plain paste.
@@ -333,6 +381,8 @@ private:
         UndoHistory& copies = *copies_;
         if (kind == "cutx") {
             waiting_ = false;
+            beforeCut_ = State();
+            cutSheet_ = s;
             RangeDescriptor range;
             MakeRangeDescriptor(at, &range);
             if (!SnapshotRangeToUndo(w, Sheet(s), range, copies, copies.current, true, true))
@@ -352,6 +402,13 @@ private:
         if (moved != CommandResult::kNothing) return moved;
         return PasteEntryCommand(w, drop, copies, copies.current, true);
     }
+    std::string Differ(const std::vector<std::string>& wanted) {
+        const std::vector<std::string> now = State();
+        for (std::size_t s = 0; s < now.size(); ++s)
+            if (now[s] != wanted[s])
+                return "worksheet " + std::to_string(s) + ": " + now[s] + " | wanted " + wanted[s];
+        return "";
+    }
     static CellRange Range(const std::string& a1) {
         if (a1.find(':') == std::string::npos) return Range(a1 + ":" + a1);
         const std::size_t colon = a1.find(':');
@@ -363,18 +420,35 @@ private:
     std::unique_ptr<UndoHistory> copies_;
     PendingCut cut_;
     bool waiting_ = false;
+    std::string lastKind_;
+    std::vector<std::string> beforeCut_; // the state before the last Cut
+    int cutSheet_ = -1;
 };
 
-// The book as the peer holds it after a step: its names and every cell.
-std::unique_ptr<CPeerBook> PeerState(const Step& step) {
+// Formulas put in the place of the peer's: by worksheet and cell ("A1"), the formula.
+using Formulas = std::map<std::pair<int, std::string>, std::string>;
+
+// The book as the peer holds it after a step: its names and every cell, with `instead`'s
+// formulas where it names a cell.
+std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead = {}) {
     auto book = std::make_unique<CPeerBook>(Split(step.names, ','));
     for (int s = 0; s < 3; ++s) {
         if (step.cells[s].empty()) continue;
         for (const std::string& c : Split(step.cells[s], '\t')) {
             const std::vector<std::string> f = Split(c, ' ');
+            const auto other = instead.find({s, f[0]});
             // Array elements come with their anchor's formula.
-            if (f.size() >= 3) book->Type(s, f[0], f[1]);
+            if (other != instead.end())
+                book->Type(s, f[0], other->second);
+            else if (f.size() >= 3)
+                book->Type(s, f[0], f[1]);
         }
+    }
+    // Formulas of ours where the peer has a value or nothing.
+    for (const auto& [at, text] : instead) {
+        const Place p = At(at.second);
+        if (!FindCell(book->Sheet(at.first).cells, p.row, p.column))
+            book->Type(at.first, at.second, text);
     }
     // Values where no array spread.
     EXPECT_TRUE(book->Recalc());
@@ -434,6 +508,9 @@ bool InArea(std::pair<uint32_t, uint16_t> anchor, std::pair<uint32_t, uint32_t> 
            cell.second >= anchor.second && cell.second < anchor.second + size.second;
 }
 
+void PassArrayAreas(Sheet& a, Sheet& b, Passed& passed);
+std::string FirstCellApart(Sheet& a, Sheet& b, Passed& passed);
+
 // The first cell that differs. Passed over by rule, and counted: the value of a formula whose
 // COUNT, COUNTA, MIN or MAX meets an error where the peer's result is that error (these pass
 // over an error value or count it, as they are designed to; a removed reference is such a
@@ -441,8 +518,13 @@ bool InArea(std::pair<uint32_t, uint16_t> anchor, std::pair<uint32_t, uint32_t> 
 // area lacks (an array spreads here as far as its result, the peer's keeps its fixed area:
 // filled with the error where the result is one).
 std::string FirstDifference(const std::string& ours, const std::string& peer, Passed& passed) {
-    static const std::regex passing(R"(\b(COUNTA?|MIN|MAX)\()");
     Sheet a = Read(ours), b = Read(peer);
+    PassArrayAreas(a, b, passed);
+    return FirstCellApart(a, b, passed);
+}
+
+// The cells of an array's area that the other program's area lacks, taken out of both.
+void PassArrayAreas(Sheet& a, Sheet& b, Passed& passed) {
     for (const auto& [anchor, size] : b.arrays) {
         const auto mine = a.arrays.find(anchor);
         const std::pair<uint32_t, uint32_t> own =
@@ -456,6 +538,10 @@ std::string FirstDifference(const std::string& ours, const std::string& peer, Pa
                        InArea(anchor, size, cell.first) != InArea(anchor, own, cell.first);
             });
     }
+}
+
+std::string FirstCellApart(Sheet& a, Sheet& b, Passed& passed) {
+    static const std::regex passing(R"(\b(COUNTA?|MIN|MAX)\()");
     for (auto& [key, text] : b.cells) {
         const auto mine = a.cells.find(key);
         if (mine == a.cells.end() || mine->second == text) continue;
@@ -477,6 +563,193 @@ std::string FirstDifference(const std::string& ours, const std::string& peer, Pa
     return "";
 }
 
+// ---- the reasons' models: what a listed reason lets differ ----------------------------------
+
+// A formula's pieces: references (with their worksheet) and the text between them.
+std::vector<std::pair<bool, std::string>> Pieces(const std::string& formula) {
+    static const std::regex reference(
+        R"((?:[A-Za-z][A-Za-z0-9]*!)?(?:#REF!|\$?[A-Z]{1,3}\$?(?:\d+|ROWMAX)(?::\$?[A-Z]{1,3}\$?(?:\d+|ROWMAX))?|\$?[A-Z]{1,3}:\$?[A-Z]{1,3}\b|\$?\d+:\$?\d+))");
+    std::vector<std::pair<bool, std::string>> out;
+    std::size_t from = 0;
+    for (auto m = std::sregex_iterator(formula.begin(), formula.end(), reference);
+         m != std::sregex_iterator(); ++m) {
+        out.push_back({false, formula.substr(from, std::size_t(m->position()) - from)});
+        out.push_back({true, m->str()});
+        from = std::size_t(m->position() + m->length());
+    }
+    out.push_back({false, formula.substr(from)});
+    return out;
+}
+
+// A range as the cells it spans and how many of its columns and rows bear a $: which corner
+// bears it the peer may write otherwise.
+std::string Corners(const std::string& ref) {
+    static const std::regex corners(
+        R"(^(.*!)?(\$?)([A-Z]+)(\$?)(\d+|ROWMAX):(\$?)([A-Z]+)(\$?)(\d+|ROWMAX)$)");
+    std::smatch m;
+    if (!std::regex_match(ref, m, corners)) return ref;
+    std::string c1 = m[3], c2 = m[7];
+    auto row = [](const std::string& r) { return r == "ROWMAX" ? 1 << 30 : std::stoi(r); };
+    int r1 = row(m[5]), r2 = row(m[9]);
+    if (c1.size() > c2.size() || (c1.size() == c2.size() && c1 > c2)) std::swap(c1, c2);
+    if (r1 > r2) std::swap(r1, r2);
+    const int columnMarks = int(m[2].length() + m[6].length()),
+              rowMarks = int(m[4].length() + m[8].length());
+    return std::string(m[1]) + c1 + std::to_string(r1) + ":" + c2 + std::to_string(r2) + " " +
+           std::to_string(columnMarks) + std::to_string(rowMarks);
+}
+
+bool ReachesLastRows(const std::string& ref) {
+    static const std::regex far(R"(ROWMAX|[0-9]{7})");
+    return std::regex_search(ref, far);
+}
+
+std::string Columns(const std::string& ref) {
+    static const std::regex digits(R"(\$|\d+|ROWMAX)");
+    return std::regex_replace(ref, digits, "");
+}
+
+// Whether the reason explains our reference `ours` where the peer has `peer`.
+bool ReferenceExplained(const std::string& reason, const std::string& ours,
+                        const std::string& peer) {
+    if (reason == "corners") return Corners(ours) == Corners(peer);
+    if (reason == "peer-revives") return ours == "#REF!";
+    if (reason == "whole-column")
+        return ReachesLastRows(ours) && peer.find(':') != std::string::npos &&
+               Columns(ours) == Columns(peer);
+    if (reason == "sheet-size")
+        return (peer == "#REF!" || ReachesLastRows(peer)) &&
+               (ReachesLastRows(ours) || ours == "#REF!");
+    if (reason == "peer-lastrow")
+        return (ReachesLastRows(ours) || ReachesLastRows(peer)) &&
+               (Columns(ours) == Columns(peer) || peer == "#REF!");
+    return false;
+}
+
+// The reasons whose model works out our formulas from the peer's, reference by reference.
+bool Modelled(const std::string& reason) {
+    return reason == "corners" || reason == "peer-revives" || reason == "whole-column" ||
+           reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split";
+}
+
+// Where a Paste put its block: the worksheet and the cells (none without a Paste).
+struct Drop {
+    int sheet = -1;
+    CellRange cells;
+    std::vector<std::string> names; // the worksheets' names after the step
+};
+
+// Whether reference `ref`, written in a formula of worksheet `here`, names a cell of the drop.
+bool IntoDrop(const Drop& drop, int here, const std::string& ref) {
+    static const std::regex cell(R"(\$?([A-Z]+)\$?(\d+))");
+    std::string body = ref;
+    int sheet = here;
+    if (const std::size_t bang = ref.find('!'); bang != std::string::npos) {
+        const std::string name = ref.substr(0, bang);
+        sheet = -1;
+        for (std::size_t i = 0; i < drop.names.size(); ++i)
+            if (drop.names[i] == name) sheet = int(i);
+        body = ref.substr(bang + 1);
+    }
+    if (sheet != drop.sheet) return false;
+    for (auto m = std::sregex_iterator(body.begin(), body.end(), cell); m != std::sregex_iterator();
+         ++m) {
+        const Place p = At((*m)[1].str() + (*m)[2].str());
+        if (RangeContains(drop.cells, p.column, p.row)) return true;
+    }
+    return false;
+}
+
+// Whether our formula is the peer's as the reason changes it: the same text between the
+// references, each reference the peer's or one the reason explains.
+bool FormulaExplained(const std::string& reason, const std::string& ours, const std::string& peer,
+                      const Drop& drop = {}, int here = -1, Place at = {}) {
+    // A Cut that ended before its Paste: the block comes as a copy (its formulas shifted as a
+    // copy shifts them), and the readers of the cut cells keep reading where they were; the
+    // peer moved the block and its readers with it.
+    if (reason == "cut-split")
+        return (here == drop.sheet && RangeContains(drop.cells, at.column, at.row)) ||
+               std::ranges::any_of(Pieces(peer), [&](const auto& piece) {
+                   return piece.first && IntoDrop(drop, here, piece.second);
+               });
+    const auto a = Pieces(ours), b = Pieces(peer);
+    if (a.size() != b.size()) return false;
+    bool changed = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!a[i].first || !b[i].first || !ReferenceExplained(reason, a[i].second, b[i].second))
+            return false;
+        changed = true;
+    }
+    return changed;
+}
+
+// A cell's formula and value apart: "A1 formula value" or "A1 value".
+std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
+    const std::vector<std::string> f = Split(cell, ' ');
+    if (f.size() >= 3) return {f[1], f[2]};
+    return {"", f.size() >= 2 ? f[1] : ""};
+}
+
+// A listed step judged by its reason's model: every formula of ours that differs from the
+// peer's must be the peer's as the reason changes it, and every value the peer's, except
+// where the changed formulas reach: there it must be what the peer's state with our changed
+// formulas computes. The first difference the reason does not explain, or empty.
+std::string UnexplainedDifference(const std::string& reason, const Step& step,
+                                  const std::string (&ours)[3], const Drop& drop = {}) {
+    Formulas changed;
+    Sheet mine[3], peers[3];
+    for (int s = 0; s < 3; ++s) {
+        mine[s] = Read(ours[s]);
+        peers[s] = Read(step.cells[s]);
+        Passed unused;
+        PassArrayAreas(mine[s], peers[s], unused);
+        for (const auto& [key, text] : mine[s].cells) {
+            const auto theirs = peers[s].cells.find(key);
+            const auto [formula, value] = FormulaAndValue(text);
+            const std::string peerFormula =
+                theirs == peers[s].cells.end() ? "" : FormulaAndValue(theirs->second).first;
+            if (formula == peerFormula) continue;
+            const Place at{key.second, key.first};
+            const bool inDrop = s == drop.sheet && RangeContains(drop.cells, at.column, at.row);
+            if (((formula.empty() || peerFormula.empty()) && !inDrop) ||
+                !FormulaExplained(reason, formula, peerFormula, drop, s, at))
+                return "worksheet " + std::to_string(s) + ": ours " + text + ", peer " +
+                       (theirs == peers[s].cells.end() ? "(none)" : theirs->second);
+            const std::string a1 = text.substr(0, text.find(' '));
+            changed[{s, a1}] = formula;
+        }
+        for (const auto& [key, text] : peers[s].cells)
+            if (!mine[s].cells.count(key))
+                return "worksheet " + std::to_string(s) + ": ours (none), peer " + text;
+    }
+    auto asPeer = PeerState(step), asOurs = PeerState(step, changed);
+    if (!asPeer->Recalc() || !asOurs->Recalc()) return "no recalculation";
+    for (int s = 0; s < 3; ++s) {
+        const Sheet before = Read(asPeer->Cells(s)), after = Read(asOurs->Cells(s));
+        for (const auto& [key, text] : mine[s].cells) {
+            const std::string value = FormulaAndValue(text).second;
+            const auto was = before.cells.find(key), now = after.cells.find(key);
+            const std::string reached =
+                now == after.cells.end() ? "" : FormulaAndValue(now->second).second;
+            const bool reaches = was == before.cells.end() || now == after.cells.end() ||
+                                 FormulaAndValue(was->second).second != reached ||
+                                 changed.count({s, text.substr(0, text.find(' '))});
+            const std::string wanted =
+                reaches ? reached : FormulaAndValue(peers[s].cells[key]).second;
+            // As every step: COUNT, MIN and MAX where the peer meets an error.
+            static const std::regex passing(R"(\b(COUNTA?|MIN|MAX)\()");
+            if (!reaches && !wanted.empty() && wanted[0] == '#' &&
+                std::regex_search(FormulaAndValue(text).first, passing))
+                continue;
+            if (value != wanted)
+                return "worksheet " + std::to_string(s) + ": ours " + text + ", wanted " + wanted +
+                       (reaches ? " (our formulas computed)" : " (the peer's)");
+        }
+    }
+    return "";
+}
+
 } // namespace
 
 TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
@@ -490,10 +763,11 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
     const char* writeOurs = std::getenv("STRUCTURAL_PEER_WRITE_OURS");
     Answers ours;
     int answersCompared = 0;
-    std::map<std::string, int> byReason;
+    std::map<std::string, int> byReason, modelled;
     std::map<std::string, std::pair<int, int>> byKind; // edits compared, equal
     Passed passed, unusedPassed;
     int formulas = 0, edits = 0, equal = 0, pendingSeen = 0, unknown = 0, unsynced = 0;
+    std::pair<int, int> undoneAndRedone; // steps the peer could not answer: whole, broken
     std::map<std::pair<int, int>, bool> listedSeen;
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE("scenario " + std::to_string(sc.id));
@@ -503,14 +777,21 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
             formulas += t[0] == "F";
         }
         ASSERT_TRUE(book->Recalc());
+        std::string lastCut; // the range of the last Cut
         for (const Step& step : sc.steps) {
             const int index = std::stoi(step.edit[1]);
             if (!step.peerKnown) {
                 ++unknown;
+                // The peer broke down: our edit is checked against its own Undo and Redo.
+                if (sc.id < kFirstCutScenario) continue;
+                const std::string fault = book->EditUndoneAndRedone(step.edit);
+                EXPECT_EQ(fault, "") << sc.id << "\t" << index << "\t" << step.edit[2];
+                ++(fault.empty() ? undoneAndRedone.first : undoneAndRedone.second);
                 continue;
             }
             ++edits;
             ++byKind[step.edit[2]].first;
+            if (step.edit[2] == "cutx") lastCut = step.edit[4];
             const CommandResult result = book->Edit(step.edit);
             ASSERT_TRUE(book->Recalc());
             std::string difference;
@@ -543,8 +824,28 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                 continue;
             }
             if (const auto k = known.find(key); k != known.end()) {
-                ++byReason[k->second.substr(0, k->second.find(':'))];
+                const std::string reason = k->second.substr(0, k->second.find(':'));
+                ++byReason[reason];
                 listedSeen[key] = true;
+                if (Modelled(reason)) {
+                    const std::string ourCells[3] = {book->Cells(0), book->Cells(1),
+                                                     book->Cells(2)};
+                    Drop drop;
+                    if (step.edit[2] == "paste" && !lastCut.empty()) {
+                        const Place to = At(step.edit[4]);
+                        const std::size_t colon = lastCut.find(':');
+                        const Place a = At(lastCut.substr(0, colon)),
+                                    b = At(lastCut.substr(colon + 1));
+                        drop = {std::stoi(step.edit[3]),
+                                {to.column, to.row, uint16_t(to.column + b.column - a.column),
+                                 to.row + b.row - a.row},
+                                Split(step.names, ',')};
+                    }
+                    const std::string fault = UnexplainedDifference(reason, step, ourCells, drop);
+                    EXPECT_EQ(fault, "") << "listed step " << sc.id << "\t" << index << " ("
+                                         << reason << ") differs otherwise too";
+                    ++modelled[reason];
+                }
             } else if (pending.count(key)) {
                 ++pendingSeen;
             } else {
@@ -597,6 +898,11 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
               << ", its state did not read back " << unsynced
               << "; passed over by rule: values of COUNT, MIN, MAX where the peer meets an error "
               << passed.errorValues << ", error arrays' areas " << passed.errorArrays << "\n";
+    std::cout << "[structural peer] steps the peer could not answer, our Undo then Redo whole: "
+              << undoneAndRedone.first << ", broken " << undoneAndRedone.second << "\n";
+    std::string models;
+    for (const auto& [reason, n] : modelled) models += " " + reason + " " + std::to_string(n);
+    std::cout << "[structural peer] listed steps judged by their reason's model:" << models << "\n";
     std::cout << "[structural peer] our answers stored and compared for " << answersCompared
               << " listed steps\n";
     if (writeOurs) {
@@ -607,4 +913,93 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
     EXPECT_GE(edits, 2000);
 }
 
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// A listed step's reason explains its own kind of difference and no other: each case the
+// peer's worksheet, ours, and whether the reason's model passes ours.
+TEST(StructuralPeer, AListedReasonExplainsOnlyItsOwnDifference) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    struct Case {
+        const char* reason;
+        const char* peer;
+        const char* ours;
+        bool explained;
+    };
+    const Case cases[] = {
+        // The reason's own difference, with what our formula computes.
+        {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A1 5\tA2 7\tB1 =SUM($A1:A$2) 12", true},
+        {"peer-revives", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =#REF!+1 #REF!", true},
+        {"sheet-size", "A1 5\tB1 =MAX(#REF!) #REF!", "A1 5\tB1 =MAX(A1:A1048577) 5", true},
+        {"whole-column", "A1 5\tB1 =SUM(A:A) 5", "A1 5\tB1 =SUM(A2:AROWMAX) 0", true},
+        {"peer-lastrow", "A3 5\tB1 =SUM(A3:AROWMAX) 5", "A3 5\tB1 =SUM(A1:AROWMAX) 5", true},
+        // A reader of the changed formula takes what ours computes.
+        {"peer-revives", "A1 5\tB1 =A1+1 6\tC1 =B1*2 12", "A1 5\tB1 =#REF!+1 #REF!\tC1 =B1*2 #REF!",
+         true},
+        // A second kind of difference inside the listed step.
+        {"sheet-size", "A1 5\tA2 #DIV/0!\tB1 =MAX(#REF!) #REF!\tC1 =A1*2 10",
+         "A1 5\tA2 #DIV/0!\tB1 =MAX(A1:A1048577) 5\tC1 =A1*2 11", false},
+        {"sheet-size", "A1 5\tB1 =MAX(#REF!) #REF!\tC1 =SUM(A1:A2) 5",
+         "A1 5\tB1 =MAX(A1:A1048577) 5\tC1 =SUM(A1:A3) 5", false},
+        {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A1 5\tA2 7\tB1 =SUM($A1:A$3) 12", false},
+        {"peer-revives", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =A1+2 7", false},
+        {"whole-column", "A1 5\tB1 =SUM(A:A) 5", "A1 5\tB1 =SUM(B2:BROWMAX) 0", false},
+        // Our formula changed as the reason says, but its value is not what it computes.
+        {"peer-revives", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =#REF!+1 6", false},
+        // A cell only one side has.
+        {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A1 5\tA2 7\tB1 =SUM($A1:A$2) 12\tD4 1",
+         false},
+        {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A2 7\tB1 =SUM($A1:A$2) 7", false},
+        // A reason without a reference model explains nothing by itself.
+        {"arrays", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =#REF!+1 #REF!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reason) + ": " + c.ours);
+        Step step;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string fault = UnexplainedDifference(c.reason, step, ours);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+// A Cut that ended before its Paste: the block pasted at D1:D2 and the readers of what the
+// peer moved there may differ, nothing else.
+TEST(StructuralPeer, ACutEndedBeforeItsPasteExplainsOnlyTheDropAndItsReaders) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    const Drop drop{0, {3, 0, 3, 1}, {"Sa", "Sb", "Sc"}};
+    struct Case {
+        const char* peer0;
+        const char* ours0;
+        const char* ours1;
+        bool explained;
+    };
+    const char* peer = "A5 3\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12";
+    const Case cases[] = {
+        // A copy shifted its formula, and the reader kept its cell.
+        {peer, "A5 3\tD1 5\tD2 =A5+1 4\tF1 =A2*2 0", "", true},
+        // A reader on another worksheet keeps its cell too.
+        {peer, "A5 3\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "B1 =Sa!A2 0", true},
+        // A reader the peer moved with the block: its value must be what it reads.
+        {peer, "A5 3\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "B1 =Sa!D2 7", false},
+        // Outside the drop, reading nothing of it.
+        {peer, "A5 4\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "", false},
+        {"A5 3\tD1 5\tF1 =A5*2 6", "A5 3\tD1 5\tF1 =A6*2 0", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ours0 + std::string(" | ") + c.ours1);
+        Step step;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer0;
+        if (*c.ours1) step.cells[1] = "B1 =Sa!D2 6";
+        const std::string ours[3] = {c.ours0, c.ours1, ""};
+        const std::string fault = UnexplainedDifference("cut-split", step, ours, drop);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+} // namespace
 } // namespace vl::test
