@@ -190,6 +190,13 @@ std::string CodePage(TestBook& book, const ModelCase& m) {
     return ExpectAnswer(m, TextAnswer(text), "the code page's cases");
 }
 
+// x written with `places` decimals by the C library.
+std::string FormatRounded(double x, int places) {
+    char buffer[420];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, x);
+    return buffer;
+}
+
 // The decimal digits of x to 15 significant digits, rounded half away from zero to `places`
 // decimals as written: the digits of the whole part and of the fraction.
 void RoundAsWritten(double x, int places, std::string& whole, std::string& fraction) {
@@ -219,6 +226,20 @@ void RoundAsWritten(double x, int places, std::string& whole, std::string& fract
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
 }
 
+// x rounded half away from zero to `places` (0 to 15) decimals by the digits of the value the
+// double holds (1.005 is held as 1.00499999...), read far past any digit that decides.
+double RoundAsHeld(double x, int places) {
+    char buffer[420];
+    std::snprintf(buffer, sizeof buffer, "%.80f", std::fabs(x));
+    std::string digits(buffer);
+    const std::size_t point = digits.find('.');
+    const bool up = digits[point + 1 + std::size_t(places)] >= '5';
+    digits.resize(point + 1 + std::size_t(places));
+    double rounded = std::strtod(digits.c_str(), nullptr);
+    if (up) rounded += std::pow(10.0, -places);
+    return std::copysign(std::strtod(FormatRounded(rounded, places).c_str(), nullptr), x);
+}
+
 // DOLLAR and FIXED: places (empty 2) of -14 to 15, rounded half away from zero; negative
 // places round to tens with halves towards positive infinity first; the number shown to 15
 // significant digits as written, with thousands separators for DOLLAR and for FIXED's third
@@ -239,6 +260,8 @@ Answer Shown(const ModelCase& m) {
             return ErrorOfCode(5);
         places = 0;
     }
+    // FIXED rounds the number as the double holds it, DOLLAR as its 15 digits write it.
+    if (!dollar) x = RoundAsHeld(x, int(places));
     std::string whole, fraction;
     RoundAsWritten(x, int(places), whole, fraction);
     if (dollar || plain == 0)
@@ -252,7 +275,7 @@ Answer Shown(const ModelCase& m) {
 std::string FifteenDigits(const ModelCase& m) {
     if (!SingleValues(m) || (m.name != "DOLLAR" && m.name != "FIXED"))
         return Expect(false, m, "DOLLAR or FIXED of one value");
-    return ExpectAnswer(m, Shown(m), "15 digits rounded as written");
+    return ExpectAnswer(m, Shown(m), "15 digits rounded as written (FIXED: as held)");
 }
 
 } // namespace
