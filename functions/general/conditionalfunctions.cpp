@@ -192,6 +192,14 @@ void SumIf(CEvalContext& ctx) {
 
 Criteria ReadCriteria(CEvalContext& ctx, FormulaToken& slot) {
     Criteria c;
+    // A criterion in an empty cell is the number 0: it asks for zeros, not for empty cells.
+    if (slot.type == kTokenReference) {
+        ResolveReferenceValue(ctx, slot);
+        if (slot.type == kTokenEmpty && slot.error == 0) {
+            slot.type = kTokenNumber;
+            slot.number = 0;
+        }
+    }
     if (slot.type == kTokenNumber) {
         c.error = GetNumberArg(ctx, slot, c.number);
         c.text = FormatDouble(c.number);

@@ -45,8 +45,13 @@ void Lower(std::string& text) {
     for (char& c : text) c = CharLower1252(c);
 }
 
+// The sharp s has no capital in the code page: it becomes "SS", as written in capitals.
 void Upper(std::string& text) {
     UpperInPlace1252(text);
+    constexpr char kSharpS = '\xDF';
+    for (std::size_t at = text.find(kSharpS); at != std::string::npos;
+         at = text.find(kSharpS, at + 2))
+        text.replace(at, 1, "SS");
 }
 
 // Each run of letters starts upper case and goes on lower case.

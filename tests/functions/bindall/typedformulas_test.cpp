@@ -788,6 +788,34 @@ TEST(TypedFormulas, CriteriaTakeTheWordsTrueAndFalseAsTruthValues) {
     });
 }
 
+// A criterion in an empty cell asks for zeros, as the first peer and the help of the
+// spreadsheets say; "" and a cell holding ="" ask for empty cells.
+TEST(TypedFormulas, AnEmptyCriterionCellIsZero) {
+    const std::vector<std::pair<const char*, const char*>> cells = {
+        {"A1", "0"}, {"A3", "5"}, {"A4", "0"}, {"B1", "10"}, {"B2", "20"},
+        {"B3", "30"}, {"B4", "40"}, {"C2", "=\"\""}};
+    CheckTyped({
+        {cells, "=COUNTIF(A1:A4,C1)", "2"},
+        {cells, "=SUMIF(A1:A4,C1,B1:B4)", "50"},
+        {cells, "=COUNTIF(A1:A4,C1+5)", "1"},
+        {cells, "=COUNTIF(A1:A4,\"\")", "1"},
+        {cells, "=COUNTIF(A1:A4,C2)", "1"},
+        {cells, "=SUMIF(A1:A4,C2,B1:B4)", "20"},
+    });
+}
+
+// UPPER writes the sharp s, which has no capital in the code page, as "SS".
+TEST(TypedFormulas, UpperWritesTheSharpSAsTwoLetters) {
+    CheckTyped({
+        {{{"A1", "Stra\xDF" "e"}}, "=UPPER(A1)", "STRASSE"},
+        {{{"A1", "\xDF\xDF"}}, "=UPPER(A1)", "SSSS"},
+        {{{"A1", "Stra\xDF" "e"}}, "=LEN(UPPER(A1))", "7"},
+        {{{"A1", "Stra\xDF" "e"}}, "=LOWER(A1)", "stra\xDF" "e"},
+        {{{"A1", "Stra\xDF" "e"}}, "=PROPER(A1)", "Stra\xDF" "e"},
+        {{{"A1", "\xFF"}}, "=UPPER(A1)", "\x9F"},
+    });
+}
+
 // FIXED rounds the number as it is held: 1.005 is a little below 1.005 and shows 1.00, 8.325
 // shows 8.32; an exact half (0.125, 2.5) goes away from zero.
 TEST(TypedFormulas, FixedRoundsTheNumberAsItIsHeld) {
