@@ -36,8 +36,8 @@ bool RoundToTens(double& x, int32_t& decimals) {
 // half (0.125) goes away from zero. An exact half has x * 2^(decimals+1) an odd whole number.
 double RoundExactly(double x, int32_t decimals) {
     const double scaled = std::ldexp(x, decimals + 1);
-    const bool half = std::fabs(scaled) < 0x1p53 && std::trunc(scaled) == scaled &&
-                      std::fmod(scaled, 2.0) != 0;
+    const bool half =
+        std::fabs(scaled) < 0x1p53 && std::trunc(scaled) == scaled && std::fmod(scaled, 2.0) != 0;
     if (half) x = std::nextafter(x, std::copysign(HUGE_VAL, x));
     char text[400];
     std::snprintf(text, sizeof text, "%.*f", int(decimals), x);

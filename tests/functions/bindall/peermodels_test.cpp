@@ -168,7 +168,8 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         // Probabilities 0 and 1 have no inverse but CHIINV's and FINV's 0.
         {"inverse ends", "=CONFIDENCE(0,1,10)", Err("#NUM!"), Err("#VALUE!")},
         {"inverse ends", "=FINV(0,10,0.5)", Num(0), Num(1E-300)},
-        // DOLLAR and FIXED: 15 digits rounded as written (FIXED first as the double holds it), empty
+        // DOLLAR and FIXED: 15 digits rounded as written (FIXED first as the double holds it),
+        // empty
         // places 2, separators, signs.
         {"fifteen digits", "=DOLLAR(8.325,)", Text("$8.33"), Text("$8.32")},
         {"fifteen digits", "=FIXED(1.005,,0)", Text("1.00"), Text("1.01")},

@@ -773,8 +773,8 @@ TEST(TypedFormulas, SumifFitsItsSumRangeToASearchedArrayAndRefusesAnEmptyOne) {
 // a cell holding TRUE, or 1, meets "=TRUE"; a text TRUE still meets it as a text.
 TEST(TypedFormulas, CriteriaTakeTheWordsTrueAndFalseAsTruthValues) {
     const std::vector<std::pair<const char*, const char*>> cells = {
-        {"A1", "2"}, {"A2", "TRUE"}, {"A3", "=1>0"}, {"A4", "FALSE"}, {"A5", "0.5"},
-        {"A6", "=\"TRUE\""}, {"B1", "10"}, {"B2", "20"}, {"B3", "30"}, {"B4", "40"}};
+        {"A1", "2"},         {"A2", "TRUE"}, {"A3", "=1>0"}, {"A4", "FALSE"}, {"A5", "0.5"},
+        {"A6", "=\"TRUE\""}, {"B1", "10"},   {"B2", "20"},   {"B3", "30"},    {"B4", "40"}};
     CheckTyped({
         {cells, "=COUNTIF(A1:A6,\"=TRUE\")", "3"},
         {cells, "=COUNTIF(A1:A5,\"=TRUE\")", "2"},
@@ -792,8 +792,8 @@ TEST(TypedFormulas, CriteriaTakeTheWordsTrueAndFalseAsTruthValues) {
 // spreadsheets say; "" and a cell holding ="" ask for empty cells.
 TEST(TypedFormulas, AnEmptyCriterionCellIsZero) {
     const std::vector<std::pair<const char*, const char*>> cells = {
-        {"A1", "0"}, {"A3", "5"}, {"A4", "0"}, {"B1", "10"}, {"B2", "20"},
-        {"B3", "30"}, {"B4", "40"}, {"C2", "=\"\""}};
+        {"A1", "0"},  {"A3", "5"},  {"A4", "0"},  {"B1", "10"},
+        {"B2", "20"}, {"B3", "30"}, {"B4", "40"}, {"C2", "=\"\""}};
     CheckTyped({
         {cells, "=COUNTIF(A1:A4,C1)", "2"},
         {cells, "=SUMIF(A1:A4,C1,B1:B4)", "50"},
@@ -807,11 +807,25 @@ TEST(TypedFormulas, AnEmptyCriterionCellIsZero) {
 // UPPER writes the sharp s, which has no capital in the code page, as "SS".
 TEST(TypedFormulas, UpperWritesTheSharpSAsTwoLetters) {
     CheckTyped({
-        {{{"A1", "Stra\xDF" "e"}}, "=UPPER(A1)", "STRASSE"},
+        {{{"A1", "Stra\xDF"
+                 "e"}},
+         "=UPPER(A1)",
+         "STRASSE"},
         {{{"A1", "\xDF\xDF"}}, "=UPPER(A1)", "SSSS"},
-        {{{"A1", "Stra\xDF" "e"}}, "=LEN(UPPER(A1))", "7"},
-        {{{"A1", "Stra\xDF" "e"}}, "=LOWER(A1)", "stra\xDF" "e"},
-        {{{"A1", "Stra\xDF" "e"}}, "=PROPER(A1)", "Stra\xDF" "e"},
+        {{{"A1", "Stra\xDF"
+                 "e"}},
+         "=LEN(UPPER(A1))",
+         "7"},
+        {{{"A1", "Stra\xDF"
+                 "e"}},
+         "=LOWER(A1)",
+         "stra\xDF"
+         "e"},
+        {{{"A1", "Stra\xDF"
+                 "e"}},
+         "=PROPER(A1)",
+         "Stra\xDF"
+         "e"},
         {{{"A1", "\xFF"}}, "=UPPER(A1)", "\x9F"},
     });
 }
