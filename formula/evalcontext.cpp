@@ -25,7 +25,7 @@ StringPool::StringPool() {
 bool StringPool::Reserve(uint64_t needed, std::string_view& text) {
     if (needed <= capacity) return true;
     uint64_t grown = std::max<uint64_t>(needed, uint64_t(capacity) * 2);
-    grown = std::min<uint64_t>(grown, uint64_t(kPoolStrings) * (kMaxTextValue + 1));
+    grown = std::min<uint64_t>(grown, kPoolMostCharacters);
     if (grown < needed) return false;
     std::unique_ptr<char[]> more(new (std::nothrow) char[grown]);
     if (!more) return false;

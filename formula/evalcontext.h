@@ -29,11 +29,16 @@ constexpr int kMaxArguments = 255;
 constexpr int kStackSlots = 1000;
 constexpr uint16_t kPoolStrings = kStackSlots;
 constexpr uint16_t kMaxTempArrays = kStackSlots;
-// The longest text a value may be: the longest text a cell holds. A text operation whose
-// result would be longer gives #VALUE!.
-constexpr std::size_t kMaxTextValue = kMaxCellText;
-// The pool starts with room for a few such texts and grows when a formula needs more.
-constexpr uint32_t kPoolStartCharacters = 4 * (kMaxTextValue + 1);
+// The longest text a value may be, as the other spreadsheets build them (2^28 - 1
+// characters): far more than a cell holds, so that a formula may work on a long text and
+// keep a short result (LEN, LEFT, EXACT of it). A text operation whose result would be
+// longer gives #VALUE!; a formula whose own text result does not fit its cell gives #VALUE!
+// when the result is stored.
+constexpr std::size_t kMaxTextValue = (std::size_t(1) << 28) - 1;
+// The pool starts with room for a few texts as long as a cell's and grows when a formula
+// needs more, up to room for the longest text three times (two operands and their join).
+constexpr uint32_t kPoolStartCharacters = 4 * (kMaxCellText + 1);
+constexpr uint32_t kPoolMostCharacters = 3 * uint32_t(kMaxTextValue + 1) + 4 * kMaxCellText;
 
 // Temporary strings of one evaluation, last in first out: text values on the value
 // stack and strings here are paired in stack order.

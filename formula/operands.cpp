@@ -259,10 +259,6 @@ bool TextAsNumber(std::string_view text, double& value) {
     return SkipSpaces(text, start + end) == text.size() && !IsOutOfRange(value);
 }
 
-namespace {
-
-// The words TRUE and FALSE, in any case and between blanks, as the truth values 1 and 0
-// that they name where a number is wanted.
 bool TruthWordAsNumber(std::string_view text, double& value) {
     std::size_t start = SkipSpaces(text, 0), end = text.find_last_not_of(' ') + 1;
     std::string_view word = start < end ? text.substr(start, end - start) : std::string_view();
@@ -274,8 +270,6 @@ bool TruthWordAsNumber(std::string_view text, double& value) {
     value = word.size() == 4 ? 1 : 0;
     return true;
 }
-
-} // namespace
 
 void TextToNumberOperand(CEvalContext& ctx, FormulaToken& slot) {
     if (slot.type != kTokenText) return;

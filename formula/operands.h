@@ -77,6 +77,9 @@ void ReleaseOperand(CEvalContext& ctx, FormulaToken& slot);
 // optional "-", the user decimal separator, a finite value; false for any other text, an
 // empty one or one of blanks too.
 bool TextAsNumber(std::string_view text, double& value);
+// The words TRUE and FALSE, in any case and between blanks, as the truth values 1 and 0
+// that they name where a number is wanted.
+bool TruthWordAsNumber(std::string_view text, double& value);
 // Turns a text slot into a number slot (blanks around, an optional "-"); text that is no number is
 // empty with #NUM!.
 void TextToNumberOperand(CEvalContext& ctx, FormulaToken& slot);

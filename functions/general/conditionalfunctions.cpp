@@ -113,25 +113,30 @@ bool BeyondSearch(const CRangeWalk& sums, const CRangeWalk& search) {
     return sums.RowOffset() >= search.Rows() || sums.ColumnOffset() >= search.Columns();
 }
 
-// A sum range of another shape than the search range is read from its top-left cell in the
-// search range's shape, as far as the worksheet goes; an array keeps its own.
+// A sum range of another shape than the search range or array is read from its top-left
+// cell in the search's shape, as far as the worksheet goes; an array keeps its own.
 void FitSumRange(FormulaToken& sums, const FormulaToken& search) {
-    if (!(search.type & (kTokenReference | kTokenArea)) || search.error) return;
+    if (!(search.type & (kTokenReference | kTokenArea | kTokenArray)) || search.error) return;
     if (!(sums.type & (kTokenReference | kTokenArea)) || sums.error) return;
-    const uint32_t rows = search.type == kTokenArea ? search.lastRow - search.firstRow : 0;
-    const uint32_t columns = search.type == kTokenArea ? search.lastColumn - search.firstColumn : 0;
+    const bool rectangle = search.type != kTokenReference;
+    const uint32_t rows = rectangle ? search.lastRow - search.firstRow : 0;
+    const uint32_t columns = rectangle ? search.lastColumn - search.firstColumn : 0;
     MakeOneCellArea(sums);
     sums.lastRow = std::min(sums.firstRow + rows, kLastRow);
     sums.lastColumn = uint16_t(std::min<uint32_t>(sums.firstColumn + columns, kLastColumn));
 }
 
 void SumIf(CEvalContext& ctx) {
+    // Only a sum range left out sums the search range's own cells: one written empty is
+    // refused, as the other spreadsheets refuse it.
+    const bool omitted = ArgumentCount(ctx) == 2;
     if (!CheckArgumentCount(ctx, 3, 3)) return;
     FormulaToken& sumSlot = Argument(ctx, 2);
-    const bool ownCells = sumSlot.type == kTokenEmpty && sumSlot.error == 0;
+    const bool empty = sumSlot.type == kTokenEmpty && sumSlot.error == 0;
+    const bool ownCells = omitted && empty;
     FitSumRange(sumSlot, Argument(ctx, 0));
     CRangeWalk sums(ctx);
-    FormulaError error = ownCells ? 0 : sums.Take(sumSlot);
+    FormulaError error = ownCells ? 0 : empty ? kErrValue : sums.Take(sumSlot);
     Criteria criteria = ReadCriteria(ctx, Argument(ctx, 1));
     CRangeWalk search(ctx);
     error = MergeError(error, search.Take(Argument(ctx, 0)));
@@ -187,6 +192,14 @@ void SumIf(CEvalContext& ctx) {
 
 Criteria ReadCriteria(CEvalContext& ctx, FormulaToken& slot) {
     Criteria c;
+    // A criterion in an empty cell is the number 0: it asks for zeros, not for empty cells.
+    if (slot.type == kTokenReference) {
+        ResolveReferenceValue(ctx, slot);
+        if (slot.type == kTokenEmpty && slot.error == 0) {
+            slot.type = kTokenNumber;
+            slot.number = 0;
+        }
+    }
     if (slot.type == kTokenNumber) {
         c.error = GetNumberArg(ctx, slot, c.number);
         c.text = FormatDouble(c.number);
@@ -198,7 +211,9 @@ Criteria ReadCriteria(CEvalContext& ctx, FormulaToken& slot) {
     c.op = CutOperator(c.text);
     // Numbers are compared only with an operand that is a number as a whole.
     std::string_view operand = TrimSpaces(c.text);
-    c.isNumber = ParseNumber(operand, c.number) || ParsePercentage(operand, c.number);
+    // The words TRUE and FALSE are the truth values 1 and 0, which a cell holds as numbers.
+    c.isNumber = ParseNumber(operand, c.number) || ParsePercentage(operand, c.number) ||
+                 TruthWordAsNumber(operand, c.number);
     return c;
 }
 

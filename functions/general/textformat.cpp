@@ -7,6 +7,8 @@
 #include "values/standardformat.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,19 @@ bool RoundToTens(double& x, int32_t& decimals) {
     x = (std::floor(y - whole + 0.5) + whole) * scale;
     decimals = 0;
     return x == 0 || !IsOutOfRange(x);
+}
+
+// x rounded to `decimals` (0 to 15) places by its exact binary value, as the other
+// spreadsheets' FIXED rounds: 1.005, held as 1.00499999999999989..., is 1.00; only an exact
+// half (0.125) goes away from zero. An exact half has x * 2^(decimals+1) an odd whole number.
+double RoundExactly(double x, int32_t decimals) {
+    const double scaled = std::ldexp(x, decimals + 1);
+    const bool half =
+        std::fabs(scaled) < 0x1p53 && std::trunc(scaled) == scaled && std::fmod(scaled, 2.0) != 0;
+    if (half) x = std::nextafter(x, std::copysign(HUGE_VAL, x));
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", int(decimals), x);
+    return std::strtod(text, nullptr);
 }
 
 // Shows x through a standard format code built with the stored separators.
@@ -65,6 +80,7 @@ void Fixed(CEvalContext& ctx) {
     error = MergeError(error, GetNumberArg(ctx, Argument(ctx, 0), x));
     if (error == 0 && !RoundToTens(x, digits)) error = kErrNum;
     if (error) return ReturnTextError(ctx, error);
+    x = RoundExactly(x, digits);
     uint8_t params[kStandardFormatParams] = {};
     params[fmtparam::kFixedDecimals] = 1;
     params[fmtparam::kDecimals] = uint8_t(digits);

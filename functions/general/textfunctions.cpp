@@ -45,8 +45,13 @@ void Lower(std::string& text) {
     for (char& c : text) c = CharLower1252(c);
 }
 
+// The sharp s has no capital in the code page: it becomes "SS", as written in capitals.
 void Upper(std::string& text) {
     UpperInPlace1252(text);
+    constexpr char kSharpS = '\xDF';
+    for (std::size_t at = text.find(kSharpS); at != std::string::npos;
+         at = text.find(kSharpS, at + 2))
+        text.replace(at, 1, "SS");
 }
 
 // Each run of letters starts upper case and goes on lower case.
@@ -144,9 +149,13 @@ void Rept(CEvalContext& ctx) {
     error = MergeError(error, GetTextArg(ctx, Argument(ctx, 0), text));
     if (error == 0 && double(text.size()) * double(n) > double(kMaxTextArgument)) error = kErrValue;
     if (error) return ReturnTextError(ctx, error);
+    // Doubled rather than added copy by copy: a long result is built in a few steps.
+    const std::size_t total = text.size() * std::size_t(n);
     std::string out;
-    out.reserve(text.size() * std::size_t(n));
-    for (int32_t i = 0; i < n; ++i) out += text;
+    out.reserve(total);
+    if (total) out = text;
+    while (!out.empty() && out.size() * 2 <= total) out += out;
+    out.append(out, 0, total - out.size());
     ReturnText(ctx, out);
 }
 

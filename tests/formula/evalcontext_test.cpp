@@ -21,10 +21,14 @@ bool PutNumber(CCellStore& store, uint16_t column, uint32_t row, double value) {
 
 TEST(StringPool, HoldsAStringForEverySlotAndGivesThemNewestFirst) {
     auto pool = std::make_unique<StringPool>();
-    EXPECT_FALSE(pool->PushString(std::string(kMaxTextValue + 1, 'a'))); // longer than a cell's
+    // Far longer than a cell's: the longest a value may be, and no character more.
+    const std::string longest(kMaxTextValue + 1, 'a');
+    EXPECT_FALSE(pool->PushString(longest));
     EXPECT_EQ(pool->count, 0);
-    EXPECT_TRUE(pool->PushString(std::string(kMaxTextValue, 'a')));
+    EXPECT_TRUE(pool->PushString(std::string_view(longest).substr(1)));
     EXPECT_EQ(pool->PopTempString().size(), kMaxTextValue);
+    EXPECT_TRUE(pool->PushString(std::string(kMaxCellText + 1, 'a')));
+    EXPECT_EQ(pool->PopTempString().size(), kMaxCellText + 1);
     for (int i = 0; i < kPoolStrings; ++i) ASSERT_TRUE(pool->PushString("x")) << i;
     EXPECT_FALSE(pool->PushString("y")); // one string more than the stack has slots
     EXPECT_EQ(pool->count, kPoolStrings);

@@ -199,31 +199,28 @@ TEST(EvaluateFormulaText, NestingAtItsLimit) {
     }
 }
 
-// "&" joins texts up to the longest a cell holds; a longer result is #VALUE!.
-TEST(EvaluateFormulaText, ConcatenationReachesTheLongestCellText) {
+// "&" joins texts past the longest a cell holds (its limit, the longest text a value may be,
+// is checked with the functions that build such texts).
+TEST(EvaluateFormulaText, ConcatenationReachesTheLongestTextValue) {
     TestBook book;
-    const std::string half(kMaxTextValue / 2, 'a');
-    const std::string rest(kMaxTextValue - half.size(), 'b');
+    const std::string half(kMaxCellText, 'a');
+    const std::string rest(kMaxCellText, 'b');
     book.Text("B1", half);
     book.Text("B2", rest);
-    book.Text("B3", rest + "c");
     const struct {
-        const char* formula;
+        std::string formula;
         std::string shown;
     } cases[] = {
         {"=B1&B2", half + rest},
         {"=B2&B1", rest + half},
-        {"=B1&B3", "#VALUE!"},
-        {"=B1&B2&\"\"", half + rest},
-        {"=B1&B2&1", "#VALUE!"},
+        {"=B1&B2&\"c\"", half + rest + "c"},
         {"=\"\"&B1&B2", half + rest},
         {"=B1&\"-\"&B1", half + "-" + half},
-        {"=(B2&B1)&(B1&\"\")", "#VALUE!"},
-        {"=(B1&\"\")&(B2&\"\")", half + rest},
+        {"=(B2&B1)&(B1&\"\")", rest + half + half},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(book.Eval(c.formula), c.shown) << c.formula;
-        EXPECT_EQ(book.Ctx().stringPool.count, 0) << c.formula;
+        EXPECT_EQ(book.Eval(c.formula), c.shown) << c.formula.substr(0, 60);
+        EXPECT_EQ(book.Ctx().stringPool.count, 0) << c.formula.substr(0, 60);
     }
 }
 

@@ -496,7 +496,7 @@ TEST(BothPeers, RoundedWholeNumbersAreTheirOnlyDifference) {
     c.formula = "=FIXED(3,1.9,2)";
     EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "3.0"}, false, "fifteen digits"));
     // FIXED's number is shown as it is: its rounding is no whole-number argument's.
-    c.formula = "=FIXED(1.005,,0)";
+    c.formula = "=FIXED(1.5,,0)";
     EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "1.00"}, false, "fifteen digits"));
     c.formula = "=CHAR(65.5)";
     EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "A"}, false, "code page"));

@@ -120,8 +120,9 @@ const std::set<std::string>& Reasons() {
         "argument bounds",
         // DDB keeps the book value at or above the salvage and takes a factor of 0
         "depreciation rules",
-        // DOLLAR and FIXED show 15 significant digits and round the number as written; their
-        // places are whole numbers rounded half away from zero, empty places 2
+        // DOLLAR and FIXED show 15 significant digits; DOLLAR rounds the number as written,
+        // FIXED as the double holds it; their places are whole numbers rounded half away from
+        // zero, empty places 2
         "fifteen digits",
         "peer fault",      // the peer is wrong: a number of ours meets a 50-digit reference
         "whole numbers",   // whole-number arguments rounded half away from zero
@@ -142,15 +143,13 @@ const std::set<std::string>& Reasons() {
         // round decimals half away from zero and give the largest error code of their
         // arguments
         "base digits",
-        // a text or result past the 8,173 characters a cell holds is #VALUE!
-        "text length",
         // a complex result with an imaginary part writes both parts, so arithmetic on it is
         // #NUM!; an empty text is no complex number
         "complex text",
         // REPLACE appends at a start past the end and takes a count past it as the rest,
         // SUBSTITUTE's instance left out is every occurrence, FIND finds the empty text
         "text positions",
-        // texts are Windows-1252: CHAR(171) is «, CHAR(0) #VALUE!, UPPER keeps ß
+        // texts are Windows-1252: CHAR(171) is «, CHAR(0) #VALUE!, UPPER writes ß as SS
         "code page",
         // of several failing arguments the largest error code wins
         "largest error",

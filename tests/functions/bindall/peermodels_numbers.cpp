@@ -1,4 +1,4 @@
-// The models of single functions' numbers: the inverse distributions' ends, text lengths,
+// The models of single functions' numbers: the inverse distributions' ends,
 // remainders, date fields, multiples, flags, fractions and the domains of means and scores.
 #include "tests/functions/bindall/peermodelsupport.h"
 
@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <set>
 
 namespace vl::test::peermodel {
@@ -75,21 +74,6 @@ std::string FractionDigits(const ModelCase& m) {
     const Answer want =
         OutsideDoubles(value) ? Answer{'e', 0, "#NUM!"} : Answer{'n', x < 0 ? -value : value, ""};
     return Expect(Agree(m.ours, want), m, "the fraction's digits");
-}
-
-// A text past the 8,173 characters a cell holds is #VALUE!: the peer's answer longer, or a
-// REPT in the formula making one.
-std::string TextLength(TestBook& book, const ModelCase& m) {
-    const std::size_t limit = 8173;
-    bool long_ = (m.peer.kind == 't' && m.peer.text.size() > limit) ||
-                 (m.name == "LEN" && m.peer.kind == 'n' && m.peer.number > double(limit));
-    static const std::regex rept(R"re(REPT\(("(?:[^"]|"")*"|[A-Z]+\d+),(\d+)\))re");
-    for (std::sregex_iterator it(m.formula.begin(), m.formula.end(), rept), end; it != end; ++it) {
-        Answer length = Evaluate(book, "=LEN(" + (*it)[1].str() + ")", 19, 0);
-        if (length.kind == 'n' && length.number * std::atof((*it)[2].str().c_str()) > double(limit))
-            long_ = true;
-    }
-    return Expect(long_ && IsError(m.ours, "#VALUE!"), m, "a text past 8,173 characters");
 }
 
 // CEILING, FLOOR and MROUND work on the magnitude: a negative number goes away from zero
@@ -598,7 +582,6 @@ void AddNumberModels(std::map<std::string, Model>& models) {
         {"multiples", [](TestBook&, const ModelCase& m) { return Multiples(m); }},
         {"truth flags", TruthFlags},
         {"fraction digits", [](TestBook&, const ModelCase& m) { return FractionDigits(m); }},
-        {"text length", TextLength},
         {"mode of singles", [](TestBook&, const ModelCase& m) { return ModeOfSingles(m); }},
         {"large angles", [](TestBook&, const ModelCase& m) { return LargeAngles(m); }},
     });

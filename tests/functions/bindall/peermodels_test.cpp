@@ -168,15 +168,18 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         // Probabilities 0 and 1 have no inverse but CHIINV's and FINV's 0.
         {"inverse ends", "=CONFIDENCE(0,1,10)", Err("#NUM!"), Err("#VALUE!")},
         {"inverse ends", "=FINV(0,10,0.5)", Num(0), Num(1E-300)},
-        // DOLLAR and FIXED: 15 digits rounded as written, empty places 2, separators, signs.
+        // DOLLAR and FIXED: 15 digits rounded as written (FIXED first as the double holds it),
+        // empty
+        // places 2, separators, signs.
         {"fifteen digits", "=DOLLAR(8.325,)", Text("$8.33"), Text("$8.32")},
-        {"fifteen digits", "=FIXED(1.005,,0)", Text("1.01"), Text("1.00")},
+        {"fifteen digits", "=FIXED(1.005,,0)", Text("1.00"), Text("1.01")},
         {"fifteen digits", "=FIXED(1234567.891,2,0)", Text("1,234,567.89"), Text("1234567.89")},
         {"fifteen digits", "=DOLLAR(-1234.5,-1)", Text("-$1,230"), Text("-$1,240")},
         {"fifteen digits", "=DOLLAR(-5,-1)", Text("$0"), Text("-$10")},
         {"fifteen digits", "=DOLLAR(-0.001,2)", Text("$0.00"), Text("-$0.00")},
         {"fifteen digits", "=FIXED(0.006,2)", Text("0.01"), Text("0.00")},
-        {"fifteen digits", "=FIXED(9.995,2)", Text("10.00"), Text("9.99")},
+        {"fifteen digits", "=FIXED(9.995,2)", Text("9.99"), Text("10.00")},
+        {"fifteen digits", "=FIXED(0.125,2)", Text("0.13"), Text("0.12")},
         {"fifteen digits", "=FIXED(9007199254740993,1.9)", Text("9,007,199,254,740,990.00"),
          Text("9,007,199,254,740,993.00")},
         {"fifteen digits", "=FIXED(1,15)", Text("1.000000000000000"), Err("#NUM!")},

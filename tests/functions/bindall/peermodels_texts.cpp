@@ -13,8 +13,8 @@ namespace vl::test::peermodel {
 
 namespace {
 
-// The characters a cell holds.
-constexpr std::size_t kCellCharacters = 8173;
+// The longest text a value may be (2^28 - 1 characters).
+constexpr std::size_t kLongestText = 268435455;
 constexpr double kLargestWhole = 2147483647.0;
 
 std::u32string Decode(const std::string& utf8) {
@@ -132,7 +132,7 @@ Answer Replace(TestBook& book, const ModelCase& m) {
     const std::size_t kept = std::size_t(start) - 1;
     const std::size_t rest = std::size_t(std::min(start - 1 + count, double(text.size())));
     std::u32string out = text.substr(0, kept) + insert + text.substr(rest);
-    return out.size() > kCellCharacters ? ErrorOfCode(7) : TextAnswer(out);
+    return out.size() > kLongestText ? ErrorOfCode(7) : TextAnswer(out);
 }
 
 // SUBSTITUTE: the old text found as written, left to right; instance 0 (or empty) replaces
@@ -153,7 +153,7 @@ Answer Substitute(TestBook& book, const ModelCase& m) {
         from = at + old.size();
     }
     out += text.substr(from);
-    return out.size() > kCellCharacters ? ErrorOfCode(7) : TextAnswer(out);
+    return out.size() > kLongestText ? ErrorOfCode(7) : TextAnswer(out);
 }
 
 std::string TextPositions(TestBook& book, const ModelCase& m) {
@@ -168,7 +168,7 @@ std::string TextPositions(TestBook& book, const ModelCase& m) {
 
 // Texts are of the Windows-1252 code page: CHAR gives the character of its byte (a whole
 // number rounded half away from zero, 1-255; 0 names none: #VALUE!), CODE the byte of the
-// first character, UPPER and LOWER change the page's letters only (ß kept).
+// first character, UPPER and LOWER change the page's letters only (UPPER writes ß as SS).
 std::string CodePage(TestBook& book, const ModelCase& m) {
     if (!SingleValues(m) || m.args.size() != 1) return Expect(false, m, "one value");
     std::u32string text;
@@ -186,8 +186,21 @@ std::string CodePage(TestBook& book, const ModelCase& m) {
         return ExpectAnswer(m, Answer{'n', text.empty() ? 0.0 : double(ToByte(text[0])), ""},
                             "the first character's byte");
     if (m.name != "UPPER" && m.name != "LOWER") return Expect(false, m, "CHAR, CODE or a case");
-    for (char32_t& c : text) c = m.name == "UPPER" ? Capital(c) : Small(c);
-    return ExpectAnswer(m, TextAnswer(text), "the code page's cases");
+    std::u32string cased;
+    for (char32_t c : text) {
+        if (m.name == "UPPER" && c == U'\u00DF')
+            cased += U"SS";
+        else
+            cased += m.name == "UPPER" ? Capital(c) : Small(c);
+    }
+    return ExpectAnswer(m, TextAnswer(cased), "the code page's cases");
+}
+
+// x written with `places` decimals by the C library.
+std::string FormatRounded(double x, int places) {
+    char buffer[420];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, x);
+    return buffer;
 }
 
 // The decimal digits of x to 15 significant digits, rounded half away from zero to `places`
@@ -219,6 +232,20 @@ void RoundAsWritten(double x, int places, std::string& whole, std::string& fract
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
 }
 
+// x rounded half away from zero to `places` (0 to 15) decimals by the digits of the value the
+// double holds (1.005 is held as 1.00499999...), read far past any digit that decides.
+double RoundAsHeld(double x, int places) {
+    char buffer[420];
+    std::snprintf(buffer, sizeof buffer, "%.80f", std::fabs(x));
+    std::string digits(buffer);
+    const std::size_t point = digits.find('.');
+    const bool up = digits[point + 1 + std::size_t(places)] >= '5';
+    digits.resize(point + 1 + std::size_t(places));
+    double rounded = std::strtod(digits.c_str(), nullptr);
+    if (up) rounded += std::pow(10.0, -places);
+    return std::copysign(std::strtod(FormatRounded(rounded, places).c_str(), nullptr), x);
+}
+
 // DOLLAR and FIXED: places (empty 2) of -14 to 15, rounded half away from zero; negative
 // places round to tens with halves towards positive infinity first; the number shown to 15
 // significant digits as written, with thousands separators for DOLLAR and for FIXED's third
@@ -239,6 +266,8 @@ Answer Shown(const ModelCase& m) {
             return ErrorOfCode(5);
         places = 0;
     }
+    // FIXED rounds the number as the double holds it, DOLLAR as its 15 digits write it.
+    if (!dollar) x = RoundAsHeld(x, int(places));
     std::string whole, fraction;
     RoundAsWritten(x, int(places), whole, fraction);
     if (dollar || plain == 0)
@@ -252,7 +281,7 @@ Answer Shown(const ModelCase& m) {
 std::string FifteenDigits(const ModelCase& m) {
     if (!SingleValues(m) || (m.name != "DOLLAR" && m.name != "FIXED"))
         return Expect(false, m, "DOLLAR or FIXED of one value");
-    return ExpectAnswer(m, Shown(m), "15 digits rounded as written");
+    return ExpectAnswer(m, Shown(m), "15 digits rounded as written (FIXED: as held)");
 }
 
 } // namespace
@@ -295,7 +324,7 @@ int TextArgument(TestBook& book, const Argument* a, std::u32string& out) {
         text = written.text;
     }
     out = Decode(text);
-    return out.size() > kCellCharacters ? 7 : 0;
+    return out.size() > kLongestText ? 7 : 0;
 }
 
 void AddTextModels(std::map<std::string, Model>& models) {

@@ -744,4 +744,134 @@ TEST(TypedFormulas, SumifTakesTheSearchRangesShapeFromTheSumRangesCorner) {
     });
 }
 
+// An array searched takes the sum range's cells in its own shape from the sum range's corner,
+// as a searched range does; a sum array keeps its own shape. A sum range written empty is
+// refused, as both peers refuse it; one left out sums the searched cells.
+TEST(TypedFormulas, SumifFitsItsSumRangeToASearchedArrayAndRefusesAnEmptyOne) {
+    const std::vector<std::pair<const char*, const char*>> row = {
+        {"A1", "3"}, {"B1", "1.5"}, {"C1", "-2"}, {"D1", "0.1"}, {"A2", "7"}, {"A3", "5"}};
+    CheckTyped({
+        {row, "=SUMIF({1,2,3,4},\">3\",A1)", "0.1"},
+        {row, "=SUMIF({1,2,3,4},\">=3\",A1)", "-1.9"},
+        {row, "=SUMIF({1,2,3,4},\"<>0\",A1:A3)", "2.6"},
+        {row, "=SUMIF({1;2;3;4},\">1\",A1:D1)", "12"},
+        {row, "=SUMIF({1;2;3},\">0\",A1)", "15"},
+        {row, "=SUMIF({1;2;3;4},\"<>0\",{0.1,0.2,0.3})", "0.1"},
+        {row, "=SUMIF(A1:A3,\">3\")", "12"},
+        {row, "=SUMIF({1,2,3,4},\">2\")", "7"},
+        {row, "=SUMIF(A1:A3,\">3\",)", "#VALUE!"},
+        {row, "=SUMIF({1,2,3,4},\">3\",)", "#VALUE!"},
+        {row, "=SUMIF(A1:A3,\"\",)", "#VALUE!"},
+        {row, "=SUMIF(A1:A3,3,)", "#VALUE!"},
+        // An error given as the criteria is the result, as before.
+        {row, "=SUMIF(A1:A3,NA(),)", "#VALUE!"},
+        {row, "=SUMIF(A1:A3,NA())", "#N/A!"},
+    });
+}
+
+// The words TRUE and FALSE in a criterion are the truth values, which cells hold as 1 and 0:
+// a cell holding TRUE, or 1, meets "=TRUE"; a text TRUE still meets it as a text.
+TEST(TypedFormulas, CriteriaTakeTheWordsTrueAndFalseAsTruthValues) {
+    const std::vector<std::pair<const char*, const char*>> cells = {
+        {"A1", "2"},         {"A2", "TRUE"}, {"A3", "=1>0"}, {"A4", "FALSE"}, {"A5", "0.5"},
+        {"A6", "=\"TRUE\""}, {"B1", "10"},   {"B2", "20"},   {"B3", "30"},    {"B4", "40"}};
+    CheckTyped({
+        {cells, "=COUNTIF(A1:A6,\"=TRUE\")", "3"},
+        {cells, "=COUNTIF(A1:A5,\"=TRUE\")", "2"},
+        {cells, "=COUNTIF(A1:A5,\"true\")", "2"},
+        {cells, "=COUNTIF(A1:A5,\"=FALSE\")", "1"},
+        {cells, "=COUNTIF(A1:A5,\"<>TRUE\")", "3"},
+        {cells, "=SUMIF(A1:A4,\"=TRUE\",B1:B4)", "50"},
+        {cells, "=SUMIF({1,2,3,4},\"=TRUE\",B2)", "20"},
+        {cells, "=SUMIF({1;2;3;4},\"=TRUE\",B1:C2)", "10"},
+        {cells, "=COUNTIF(A1:A5,\"=TRUEX\")", "0"},
+    });
+}
+
+// A criterion in an empty cell asks for zeros, as the first peer and the help of the
+// spreadsheets say; "" and a cell holding ="" ask for empty cells.
+TEST(TypedFormulas, AnEmptyCriterionCellIsZero) {
+    const std::vector<std::pair<const char*, const char*>> cells = {
+        {"A1", "0"},  {"A3", "5"},  {"A4", "0"},  {"B1", "10"},
+        {"B2", "20"}, {"B3", "30"}, {"B4", "40"}, {"C2", "=\"\""}};
+    CheckTyped({
+        {cells, "=COUNTIF(A1:A4,C1)", "2"},
+        {cells, "=SUMIF(A1:A4,C1,B1:B4)", "50"},
+        {cells, "=COUNTIF(A1:A4,C1+5)", "1"},
+        {cells, "=COUNTIF(A1:A4,\"\")", "1"},
+        {cells, "=COUNTIF(A1:A4,C2)", "1"},
+        {cells, "=SUMIF(A1:A4,C2,B1:B4)", "20"},
+    });
+}
+
+// UPPER writes the sharp s, which has no capital in the code page, as "SS".
+TEST(TypedFormulas, UpperWritesTheSharpSAsTwoLetters) {
+    CheckTyped({
+        {{{"A1", "Stra\xDF"
+                 "e"}},
+         "=UPPER(A1)",
+         "STRASSE"},
+        {{{"A1", "\xDF\xDF"}}, "=UPPER(A1)", "SSSS"},
+        {{{"A1", "Stra\xDF"
+                 "e"}},
+         "=LEN(UPPER(A1))",
+         "7"},
+        {{{"A1", "Stra\xDF"
+                 "e"}},
+         "=LOWER(A1)",
+         "stra\xDF"
+         "e"},
+        {{{"A1", "Stra\xDF"
+                 "e"}},
+         "=PROPER(A1)",
+         "Stra\xDF"
+         "e"},
+        {{{"A1", "\xFF"}}, "=UPPER(A1)", "\x9F"},
+    });
+}
+
+// FIXED rounds the number as it is held: 1.005 is a little below 1.005 and shows 1.00, 8.325
+// shows 8.32; an exact half (0.125, 2.5) goes away from zero.
+TEST(TypedFormulas, FixedRoundsTheNumberAsItIsHeld) {
+    CheckTyped({
+        {{}, "=FIXED(1.005,,0)", "1.00"},
+        {{}, "=FIXED(1.005,2)", "1.00"},
+        {{}, "=FIXED(8.325,,-1E+300)", "8.32"},
+        {{}, "=FIXED(-8.325,2,1)", "-8.32"},
+        {{}, "=FIXED(0.125,2)", "0.13"},
+        {{}, "=FIXED(-0.125,2)", "-0.13"},
+        {{}, "=FIXED(2.5,0)", "3"},
+        {{}, "=FIXED(1.0051,2)", "1.01"},
+        {{}, "=FIXED(1234.5678,2)", "1,234.57"},
+        {{}, "=FIXED(9007199254740993,2)", "9,007,199,254,740,990.00"},
+        {{}, "=FIXED(1.7E+308,0,1)", ("17" + std::string(307, '0')).c_str()},
+    });
+}
+
+// A formula works on texts far longer than a cell holds (as both peers do, up to 2^28 - 1
+// characters) and keeps a short result; a text result that its cell cannot hold is #VALUE!.
+TEST(TypedFormulas, TextsLongerThanACellHoldsAreWorkedOn) {
+    const std::vector<std::pair<const char*, const char*>> cells = {{"A1", "long "}};
+    CheckTyped({
+        {cells, "=LEN(REPT(A1,1700))", "8500"},
+        {cells, "=LEN(REPT(\"z\",1000)&REPT(\"w\",8000))", "9000"},
+        {cells, "=LEN(CONCATENATE(REPT(A1,1700),\"x\"))", "8501"},
+        {cells, "=LEFT(REPT(A1,1700),6)", "long l"},
+        {cells, "=RIGHT(REPT(A1,1700)&\"end\",3)", "end"},
+        {cells, "=MID(REPT(A1,1700),1001,4)", "long"},
+        {cells, "=MID(REPT(A1,1700),1000,4)", " lon"},
+        {cells, "=EXACT(REPT(A1,1700),REPT(\"long \",1700))", "1"},
+        {cells, "=EXACT(REPT(A1,1700),REPT(\"long \",1700)&\" \")", "0"},
+        {cells, "=LEN(SUBSTITUTE(REPT(A1,1700),\" \",\"\"))", "6800"},
+        {cells, "=LEN(UPPER(REPT(A1,1700)))", "8500"},
+        {cells, "=LEN(TRIM(REPT(A1,1700)))", "8499"},
+        {cells, "=LEN(REPLACE(REPT(A1,1700),2,1000,\"x\"))", "7501"},
+        {cells, "=LEN(REPT(\"a\",268435456))", "#VALUE!"},
+        {cells, "=LEN(REPT(\"ab\",134217728))", "#VALUE!"},
+        {cells, "=REPT(\"a\",8000)=REPT(\"a\",8000)", "1"},
+        {cells, "=REPT(A1,1700)", "#VALUE!"},
+        {cells, "=REPT(\"a\",8000)", std::string(8000, 'a').c_str()},
+    });
+}
+
 } // namespace vl::test

@@ -76,10 +76,10 @@ TEST(FormulaLimits, CallsNestAndTakeArgumentsAsFarAsThePeers) {
         });
 }
 
-// A text as long as a cell holds is read by every function; a result longer than that is
-// #VALUE!.
+// A text as long as a cell holds is read by every function, and a result longer than that is
+// worked on further; only a text past the longest value is #VALUE!.
 TEST(FormulaLimits, TextsOfTheLongestCellAreRead) {
-    const std::size_t n = kMaxTextValue;
+    const std::size_t n = kMaxCellText;
     const std::string longest(n, 'x');
     const std::string N = std::to_string(n);
     FunctionBook book;
@@ -112,22 +112,24 @@ TEST(FormulaLimits, TextsOfTheLongestCellAreRead) {
                   {"=RIGHT(A2,1)", "b"},
                   {"=FIND(\"x\",A1," + N + ")", N},
                   {"=SEARCH(\"B\",A2," + N + ")", N},
-                  {"=SEARCH(\"b\",A2," + std::to_string(n + 1) + ")", "#NUM!"},
+                  {"=SEARCH(\"b\",A2," + std::to_string(n + 1) + ")", "#VALUE!"},
                   {"=LEN(SUBSTITUTE(A1,\"x\",\"y\"))", N},
                   {"=LEN(SUBSTITUTE(A1,\"x\",\"\"))", "0"},
-                  {"=SUBSTITUTE(A1,\"x\",\"yy\",1)", "#VALUE!"},
+                  {"=LEN(SUBSTITUTE(A1,\"x\",\"yy\",1))", std::to_string(n + 1)},
                   {"=LEN(REPLACE(A1,1,1,\"\"))", std::to_string(n - 1)},
-                  {"=REPLACE(A1,1,0,\"y\")", "#VALUE!"},
+                  {"=LEN(REPLACE(A1,1,0,\"y\"))", std::to_string(n + 1)},
                   {"=LEN(A1&\"\")", N},
-                  {"=A1&\"y\"", "#VALUE!"},
+                  {"=LEN(A1&\"y\")", std::to_string(n + 1)},
                   {"=LEN(CONCATENATE(A1))", N},
                   {"=LEN(CONCATENATE(\"\",A1:A1,\"\"))", N},
-                  {"=CONCATENATE(A1,\"y\")", "#VALUE!"},
-                  {"=CONCATENATE(A1:A2)", "#VALUE!"},
+                  {"=LEN(CONCATENATE(A1,\"y\"))", std::to_string(n + 1)},
+                  {"=LEN(CONCATENATE(A1:A2))", std::to_string(2 * n)},
                   {"=LEN(REPT(\"a\"," + N + "))", N},
-                  {"=REPT(\"a\"," + std::to_string(n + 1) + ")", "#VALUE!"},
+                  {"=LEN(REPT(\"a\"," + std::to_string(n + 1) + "))", std::to_string(n + 1)},
+                  {"=REPT(\"a\"," + std::to_string(kMaxTextValue + 1) + ")", "#VALUE!"},
                   {"=LEN(REPT(\"abc\"," + std::to_string(n / 3) + "))", std::to_string(n / 3 * 3)},
-                  {"=REPT(\"abc\"," + std::to_string(n / 3 + 1) + ")", "#VALUE!"},
+                  {"=REPT(\"abc\"," + std::to_string(kMaxTextValue / 3 + 1) + ")", "#VALUE!"},
+                  {"=LEN(REPT(A1,2)&A1)", std::to_string(3 * n)},
                   {"=VALUE(A1)", "#VALUE!"},
                   {"=VLOOKUP(A1,A1:B1,2,0)", "1"},
                   {"=MATCH(A2,A1:A2,0)", "2"},

@@ -574,16 +574,17 @@ TEST(ConditionalFunctions, CriteriaFormsAndWildcards) {
         {"=SUMIF(A4,\"abc\",A3)", "-1"},
         {"=SUMIF(A5,\"abc\",A3)", "0"},
         {"=COUNTIF({1},1,1)", "#SYNTAX!"},
-        {"=SUMIF({1,2;3,2},2,)", "4"},
-        {"=SUMIF({1,2;3,4},\">2\",)", "7"},
+        {"=SUMIF({1,2;3,2},2)", "4"},
+        {"=SUMIF({1,2;3,2},2,)", "#VALUE!"}, // a sum range written empty
+        {"=SUMIF({1,2;3,4},\">2\")", "7"},
         {"=SUMIF({\"abcde\",\"def\";\"abc\",\"a\"},\"?bc*\",{2,4;3,1})", "5"},
         {"=SUMIF({1,2;3,4},\">1\",{10})", "0"},
         {"=SUMIF({1,2;3,4},\"<4\",{10,20})", "30"},
-        {"=SUMIF({1,2},#N/A!,)", "#N/A!"},
+        {"=SUMIF({1,2},#N/A!)", "#N/A!"},
         {"=SUMIF({1,2},1,5)", "#VALUE!"},
         {"=SUMIF({\"a\",\"b\"},\"?\",{1,\"x\"})", "1"},
         {"=SUMIF({1,2},\">0\",{1E308,1E308})", "#NUM!"},
-        {"=SUMIF({1,2;3,4},\"<>2\",)", "8"},
+        {"=SUMIF({1,2;3,4},\"<>2\")", "8"},
         {"=SUMIF({\"a\",\"b\"},\"<>a\",{1,2})", "2"},
     });
     EXPECT_EQ(book.Ctx().scratch.arrayCount, 0);

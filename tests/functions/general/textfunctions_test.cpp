@@ -62,12 +62,14 @@ TEST(TextFunctions, PiecesPositionsAndLimits) {
         {"=REPLACE(\"abcd\",,1,\"x\")", "#VALUE!"},
         {"=REPLACE(\"abc\",2,2147483647,\"x\")", "ax"},
         // The length tested is that of the text built: one character removed, not 100.
-        {"=REPLACE(REPT(\"a\",8000),8000,100,REPT(\"b\",175))", "#VALUE!"},
+        {"=LEN(REPLACE(REPT(\"a\",8000),8000,100,REPT(\"b\",175)))", "8174"},
         {"=LEN(REPLACE(REPT(\"a\",8000),8000,100,REPT(\"b\",174)))", "8173"},
         {"=LEN(REPT(\"abc\",2724))", "8172"},
-        {"=REPT(\"abc\",2725)", "#VALUE!"},
-        {"=LEN(REPT(\"a\",8173))", "8173"}, // the longest result: what a cell holds
-        {"=REPT(\"ab\",4087)", "#VALUE!"},  // 8,174 characters: refused
+        {"=LEN(REPT(\"abc\",2725))", "8175"},
+        {"=LEN(REPT(\"a\",8173))", "8173"}, // what a cell holds, and more
+        {"=LEN(REPT(\"ab\",4087))", "8174"},
+        {"=REPT(\"ab\",134217728)", "#VALUE!"}, // 2^28 characters: refused
+        {"=REPT(\"\",2147483647)", ""},
         {"=REPT(\"ab\",0)&REPT(\"ab\",)", ""},
         {"=LEN(1.5)", "3"},
         {"=LEFT(-1E-300,100)", "-1E-300"},
@@ -80,7 +82,7 @@ TEST(TextFunctions, PiecesPositionsAndLimits) {
         {"=CONCATENATE(\"x\"+1,NA())", "#N/A!"},
         {"=CONCATENATE(\"a\",{\"b\",1;\"c\",2})", "ab1c2"},
         {"=LEN(CONCATENATE(REPT(\"a\",8000),REPT(\"b\",173)))", "8173"},
-        {"=CONCATENATE(REPT(\"a\",8000),REPT(\"b\",174))", "#VALUE!"},
+        {"=LEN(CONCATENATE(REPT(\"a\",8000),REPT(\"b\",174)))", "8174"},
     });
 }
 
@@ -97,7 +99,7 @@ TEST(TextFunctions, SearchingAndSubstituting) {
         {"=SEARCH(\"b\",\"abcb\",3)", "4"},
         {"=SEARCH(\"\",\"abc\",)", "#VALUE!"},
         {"=SEARCH(\"a\",\"abc\",4)", "#VALUE!"},
-        {"=SEARCH(\"a\",\"abc\",8174)", "#NUM!"},
+        {"=SEARCH(\"a\",\"abc\",8174)", "#VALUE!"},
         {"=SUBSTITUTE(\"a1b1c1d\",\"1\",\"-\",)", "a-b-c-d"},
         {"=SUBSTITUTE(\"a1b1c1d\",\"1\",\"-\",0)", "#NUM!"},
         {"=SUBSTITUTE(\"a1b1c1d\",\"1\",\"-\",2)", "a1b-c1d"},
@@ -107,7 +109,7 @@ TEST(TextFunctions, SearchingAndSubstituting) {
         {"=SUBSTITUTE(\"abc\",\"c*\",\"-\",)", "abc"},
         {"=SUBSTITUTE(\"abc\",\"\",\"-\",)", "abc"},
         {"=LEN(SUBSTITUTE(REPT(\"a\",4086),\"a\",\"bb\",))", "8172"},
-        {"=SUBSTITUTE(REPT(\"a\",4087),\"a\",\"bb\",)", "#VALUE!"},
+        {"=LEN(SUBSTITUTE(REPT(\"a\",4087),\"a\",\"bb\",))", "8174"},
         {"=SUBSTITUTE(\"abc\",\"b\",\"x\",-1)", "#NUM!"},
     });
 }
@@ -181,7 +183,7 @@ TEST(TextFunctions, LongTextArguments) {
         {"=LEN(UPPER(A2))", "8173"},
         {"=FIND(\"x\",A2,8173)", "8173"},
         {"=LEN(SUBSTITUTE(\"a\",\"a\",A2,))", "8173"},
-        {"=SUBSTITUTE(\"aa\",\"a\",A2,)", "#VALUE!"},
+        {"=LEN(SUBSTITUTE(\"aa\",\"a\",A2,))", "16346"},
         {"=VLOOKUP(A2,A1:B1,2,0)", "#N/A!"},
         {"=VLOOKUP(A1,A1:B1,2,0)", "1"},
         {"=MATCH(A2,A1:B1,0)", "#N/A!"},
