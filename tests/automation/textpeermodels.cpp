@@ -1,4 +1,4 @@
-#include "tests/exchange/textpeermodels.h"
+#include "tests/automation/textpeermodels.h"
 
 #include "exchange/textfile.h"
 #include "model/cellrecord.h"

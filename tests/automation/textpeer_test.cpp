@@ -1,22 +1,24 @@
 // Text files compared with the peer, cell by cell: seeded files of every shape read by our
 // import with the settings the peer read them with, and our exports of seeded workbooks read
-// back by our import and by the peer (tests/data/exchange/text_peer.txt, written by
-// tools/make-text-peer.py). A cell that differs must be on the list of known differences
-// (text_peer_listed.txt) with our answer and a reason whose model holds for it; anything
-// unlisted, or listed with another answer of ours, fails.
+// back by our import and by the peer, formulas computed by the whole function library
+// (tests/data/exchange/text_peer.txt, written by tools/make-text-peer.py). A cell that
+// differs must be on the list of known differences (text_peer_listed.txt) with our answer
+// and a reason whose model holds for it; anything unlisted, or listed with another answer of
+// ours, fails.
 #include "exchange/textfile.h"
 #include "formula/cellinput.h"
 #include "formula/celltext.h"
 #include "formula/evalcontext.h"
 #include "formula/recalc.h"
+#include "functions/bindall/bindall.h"
 #include "model/cellrecord.h"
 #include "model/cellstyle.h"
 #include "model/formatstore.h"
 #include "model/styles.h"
 #include "platform/core/cp1252.h"
+#include "tests/automation/textpeermodels.h"
 #include "tests/common/tsvtext.h"
 #include "tests/exchange/exchangetestutil.h"
-#include "tests/exchange/textpeermodels.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -361,6 +363,8 @@ void Report(const char* what, const Tally& t) {
 
 TEST(TextPeer, FilesReadAsThePeerReadsThem) {
     if (std::getenv("VORLANE_TEXT_PEER_EXPORTS")) GTEST_SKIP();
+    // A file's formulas are computed as the program computes them, functions too.
+    BindAllFunctions();
     const std::vector<PeerCase> cases = ReadCache();
     const auto listed = ReadListed();
     TempFolder dir;
@@ -379,6 +383,7 @@ TEST(TextPeer, FilesReadAsThePeerReadsThem) {
 
 TEST(TextPeer, ExportsReadBackAsThePeerReadsThem) {
     const char* dump = std::getenv("VORLANE_TEXT_PEER_EXPORTS");
+    BindAllFunctions();
     const std::vector<PeerCase> cases = ReadCache();
     const auto listed = ReadListed();
     TempFolder dir;
