@@ -300,7 +300,7 @@ struct Tally {
 
 void Compare(const PeerCase& c, const Cells& ours, const std::map<std::string, Listed>& listed,
              Tally& tally, const Cells* fields = nullptr) {
-    CaseFacts facts{c.settings, &ours, 0, {}, fields, {}};
+    CaseFacts facts{c.settings, &ours, 0, {}, fields, {}, c.kind == 'I' ? &c.bytes : nullptr};
     uint32_t row = 0;
     facts.typed = [&](const std::string& text) { return TypedAnswer(text, facts.column, row); };
     ++tally.files;

@@ -2,10 +2,13 @@
 
 #include "exchange/textfile.h"
 #include "model/cellrecord.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/cp850.h"
 #include "values/dateinput.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -58,6 +61,48 @@ std::string FormulaField(const CaseFacts& f) {
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+// The characters of line `row` of a file of the case's encoding (lines end at CR, LF or
+// CR LF; a UTF-8 byte-order mark is no character).
+std::u32string LineOf(const CaseFacts& f, uint32_t row) {
+    std::string_view bytes = *f.bytes;
+    if (f.settings.encoding == 1 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    for (; row > 0 && !bytes.empty(); --row) {
+        const std::size_t end = bytes.find_first_of("\r\n");
+        if (end == std::string_view::npos) return {};
+        const bool pair = bytes.substr(end, 2) == "\r\n";
+        bytes.remove_prefix(end + (pair ? 2 : 1));
+    }
+    bytes = bytes.substr(0, bytes.find_first_of("\r\n"));
+    std::u32string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (f.settings.encoding == 2) {
+            line += Cp1252ToCodePoint(b);
+        } else if (f.settings.encoding == 3) {
+            line += Cp850ToCodePoint(b);
+        } else {
+            const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+            char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+            for (int k = 1; k <= extra && i + 1 < bytes.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(bytes[++i]) & 0x3F);
+            line += cp;
+        }
+    }
+    return line;
+}
+
+// The first fixed width of 0 that has a width past it, or -1.
+int ZeroWidthBetween(const TextFileSettings& s) {
+    if (!s.useFixedColWidths) return -1;
+    for (int c = 0; c + 1 < kMaxColumns; ++c)
+        if (s.columnWidths[c] == 0)
+            return std::any_of(s.columnWidths + c + 1, s.columnWidths + kMaxColumns,
+                               [](uint16_t w) { return w != 0; })
+                       ? c
+                       : -1;
+    return -1;
 }
 
 const std::vector<Reason>& Reasons() {
@@ -113,6 +158,44 @@ const std::vector<Reason>& Reasons() {
              return (Is(o, 'e') || Is(o, 't')) && Is(p, 'e') &&
                     (p.value == "#NAME?" || p.value.rfind("Err:", 0) == 0) && !field.empty() &&
                     SameAnswer(o, f.typed(field));
+         }},
+        // A number past the double range is kept as the field's text (as typing keeps it); the
+        // peer takes the largest number of its sign.
+        {"kept-past-double-range",
+         [](const Answer& o, const Answer& p, const CaseFacts& f) {
+             const double ours = Number(o.value);
+             const auto field = f.fields ? f.fields->find(f.a1) : Cells::const_iterator();
+             return Is(o, 't') && Is(p, 'n') && std::isinf(ours) &&
+                    std::abs(Number(p.value)) == DBL_MAX &&
+                    std::signbit(ours) == std::signbit(Number(p.value)) && f.fields &&
+                    field != f.fields->end() && field->second.value == o.value;
+         }},
+        // A formula field broken by a quoted line break is computed as typed input reads it
+        // (the break is a blank); the peer keeps such a field as its text, the break made LF.
+        {"formula-across-lines",
+         [](const Answer& o, const Answer& p, const CaseFacts& f) {
+             const std::string field = FormulaField(f);
+             return !field.empty() && field.find('\r') != std::string::npos && Is(p, 't') &&
+                    p.value == Replace(Replace(field, "\r\n", "\n"), "\r", "\n") &&
+                    SameAnswer(o, f.typed(field));
+         }},
+        // A fixed column of width 0 takes the rest of its line (as the export writes such a
+        // column whole) and the widths past it take nothing; the peer leaves that column empty
+        // and reads the later widths from where it stands.
+        {"zero-width-to-line-end",
+         [](const Answer& o, const Answer& p, const CaseFacts& f) {
+             const int zero = ZeroWidthBetween(f.settings);
+             if (zero < 0 || !f.bytes || f.column < zero || SameAnswer(o, p)) return false;
+             if (f.column > zero) return Is(o, 'b');
+             uint32_t start = 0;
+             for (int c = 0; c < zero; ++c) start += f.settings.columnWidths[c];
+             const std::u32string line = LineOf(f, uint32_t(std::atoi(f.a1.c_str() + 1) - 1));
+             std::string rest;
+             for (std::size_t i = start; i < line.size(); ++i) AppendUtf8(rest, line[i]);
+             rest = Trimmed(rest);
+             if (rest.empty()) return Is(o, 'b');
+             return (Is(o, 't') && o.value == rest) ||
+                    (f.settings.conversion && f.typed && SameAnswer(o, f.typed(rest)));
          }},
         // Fields past the last column are left out and counted; the peer's grid is wider.
         {"past-last-column",

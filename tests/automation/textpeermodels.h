@@ -29,6 +29,7 @@ struct CaseFacts {
     std::string a1;
     const Cells* fields = nullptr;
     std::function<Answer(const std::string&)> typed;
+    const std::string* bytes = nullptr; // the file, for an import
 };
 
 bool SameAnswer(const Answer& ours, const Answer& peer);
