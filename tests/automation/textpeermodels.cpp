@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -93,15 +94,17 @@ std::u32string LineOf(const CaseFacts& f, uint32_t row) {
     return line;
 }
 
-// The first fixed width of 0 that has a width past it, or -1.
+// The row of an A1 name, from 0.
+uint32_t RowOf(const std::string& a1) {
+    const std::size_t digits = a1.find_first_of("0123456789");
+    return digits == std::string::npos ? 0 : uint32_t(std::atoi(a1.c_str() + digits) - 1);
+}
+
+// The first fixed width of 0 (a width past the last one given is 0), or -1.
 int ZeroWidthBetween(const TextFileSettings& s) {
     if (!s.useFixedColWidths) return -1;
-    for (int c = 0; c + 1 < kMaxColumns; ++c)
-        if (s.columnWidths[c] == 0)
-            return std::any_of(s.columnWidths + c + 1, s.columnWidths + kMaxColumns,
-                               [](uint16_t w) { return w != 0; })
-                       ? c
-                       : -1;
+    for (int c = 0; c < kMaxColumns; ++c)
+        if (s.columnWidths[c] == 0) return c;
     return -1;
 }
 
@@ -122,11 +125,17 @@ const std::vector<Reason>& Reasons() {
                  if (static_cast<unsigned char>(c) < 32) c = ' ';
              return blanked == o.value;
          }},
-        // A line break inside quotes is kept as written (CR LF, CR); the peer makes it LF.
+        // A line break inside quotes is kept as written (CR LF, CR); the peer makes it LF (and
+        // drops the blanks before a text that begins with a digit).
         {"line-break-as-written",
          [](const Answer& o, const Answer& p, const CaseFacts&) {
-             return Is(o, 't') && Is(p, 't') && o.value.find('\r') != std::string::npos &&
-                    Replace(Replace(o.value, "\r\n", "\n"), "\r", "\n") == p.value;
+             if (!Is(o, 't') || !Is(p, 't') || o.value.find('\r') == std::string::npos)
+                 return false;
+             const std::string lf = Replace(Replace(o.value, "\r\n", "\n"), "\r", "\n");
+             const std::size_t text = lf.find_first_not_of(' ');
+             return lf == p.value || (text != std::string::npos && text > 0 &&
+                                      std::isdigit(static_cast<unsigned char>(lf[text])) &&
+                                      lf.substr(text) == p.value);
          }},
         // A field beginning with a blank is a text, as the form defines numbers.
         {"leading-blank",
@@ -160,14 +169,13 @@ const std::vector<Reason>& Reasons() {
                     SameAnswer(o, f.typed(field));
          }},
         // A number past the double range is kept as the field's text (as typing keeps it); the
-        // peer takes the largest number of its sign.
+        // peer takes the largest number (of either sign: it drops the minus of -1e400).
         {"kept-past-double-range",
          [](const Answer& o, const Answer& p, const CaseFacts& f) {
              const double ours = Number(o.value);
              const auto field = f.fields ? f.fields->find(f.a1) : Cells::const_iterator();
              return Is(o, 't') && Is(p, 'n') && std::isinf(ours) &&
-                    std::abs(Number(p.value)) == DBL_MAX &&
-                    std::signbit(ours) == std::signbit(Number(p.value)) && f.fields &&
+                    std::abs(Number(p.value)) == DBL_MAX && f.fields &&
                     field != f.fields->end() && field->second.value == o.value;
          }},
         // A formula field broken by a quoted line break is computed as typed input reads it
@@ -177,11 +185,12 @@ const std::vector<Reason>& Reasons() {
              const std::string field = FormulaField(f);
              return !field.empty() && field.find('\r') != std::string::npos && Is(p, 't') &&
                     p.value == Replace(Replace(field, "\r\n", "\n"), "\r", "\n") &&
-                    SameAnswer(o, f.typed(field));
+                    f.typedAmong && SameAnswer(o, f.typedAmong(field));
          }},
         // A fixed column of width 0 takes the rest of its line (as the export writes such a
-        // column whole) and the widths past it take nothing; the peer leaves that column empty
-        // and reads the later widths from where it stands.
+        // column whole, and as a column past the widths given does) and the widths past it
+        // take nothing; the peer leaves a column of width 0 empty and reads the later widths,
+        // and the rest of the line, from where it stands.
         {"zero-width-to-line-end",
          [](const Answer& o, const Answer& p, const CaseFacts& f) {
              const int zero = ZeroWidthBetween(f.settings);
@@ -189,13 +198,87 @@ const std::vector<Reason>& Reasons() {
              if (f.column > zero) return Is(o, 'b');
              uint32_t start = 0;
              for (int c = 0; c < zero; ++c) start += f.settings.columnWidths[c];
-             const std::u32string line = LineOf(f, uint32_t(std::atoi(f.a1.c_str() + 1) - 1));
+             const std::u32string line = LineOf(f, RowOf(f.a1));
              std::string rest;
              for (std::size_t i = start; i < line.size(); ++i) AppendUtf8(rest, line[i]);
              rest = Trimmed(rest);
              if (rest.empty()) return Is(o, 'b');
              return (Is(o, 't') && o.value == rest) ||
                     (f.settings.conversion && f.typed && SameAnswer(o, f.typed(rest)));
+         }},
+        // A formula's result is what typed input computes over our reading of the other cells:
+        // it differs where the peer reads those cells otherwise (a date kept as a text, a text
+        // left out for its code page), gives another error kind (#NUM! for a text in
+        // arithmetic) or repairs a formula typed input refuses (a bracket left open, a blank
+        // before a function's bracket).
+        {"formula-over-our-cells",
+         [](const Answer& o, const Answer& p, const CaseFacts& f) {
+             const std::string field = FormulaField(f);
+             return !field.empty() && f.typedAmong && !SameAnswer(o, p) &&
+                    SameAnswer(o, f.typedAmong(field));
+         }},
+        // A field typed input reads as a fraction ("31/12" is 31 twelfths); the peer keeps a
+        // day and month it cannot read as a date as its text.
+        {"typed-fraction",
+         [](const Answer& o, const Answer& p, const CaseFacts& f) {
+             const auto field = f.fields ? f.fields->find(f.a1) : Cells::const_iterator();
+             if (!f.fields || field == f.fields->end() || !f.typed || !Is(o, 'n') || !Is(p, 't'))
+                 return false;
+             const std::string& text = field->second.value;
+             return text.find('/') != std::string::npos && Trimmed(p.value) == Trimmed(text) &&
+                    SameAnswer(o, f.typed(text));
+         }},
+        // A file of UTF-8 settings that is UTF-16 (its byte-order mark first) is read as the
+        // bytes UTF-8 makes of it: each zero byte a blank, as any control character outside
+        // quotes; the peer reads it as UTF-16.
+        {"utf16-read-as-bytes",
+         [](const Answer& o, const Answer& p, const CaseFacts& f) {
+             if (!f.bytes || f.settings.encoding != 1 || f.bytes->size() < 2 ||
+                 !((f.bytes->substr(0, 2) == "\xFF\xFE") || (f.bytes->substr(0, 2) == "\xFE\xFF")) ||
+                 SameAnswer(o, p) || !f.fields)
+                 return false;
+             const auto field = f.fields->find(f.a1);
+             if (Is(o, 'b')) return field == f.fields->end();
+             return field != f.fields->end() && Is(o, 't') && o.value == field->second.value;
+         }},
+        // A quote after blanks opens no quoted field here; the peer opens one there, which runs
+        // on across lines and moves every later field of the peer's reading. Ours is the
+        // line's piece between separators (a piece that begins with the quote is a quoted
+        // field, read as the file's fields are).
+        {"blank-before-quote-moves-fields",
+         [](const Answer& o, const Answer&, const CaseFacts& f) {
+             if (!f.bytes || f.settings.useFixedColWidths || !f.fields) return false;
+             const uint32_t row = RowOf(f.a1);
+             const char32_t sep = f.settings.separator, quote = f.settings.quotingSymbol;
+             const auto blankQuote = [&](const std::u32string& line) {
+                 for (std::size_t at = line.find(U' '); at != std::u32string::npos;
+                      at = line.find(U' ', at + 1)) {
+                     std::size_t start = at;
+                     while (start > 0 && line[start - 1] == U' ') --start;
+                     std::size_t end = at;
+                     while (end < line.size() && line[end] == U' ') ++end;
+                     if ((start == 0 || line[start - 1] == sep) && end < line.size() &&
+                         line[end] == quote)
+                         return true;
+                 }
+                 return false;
+             };
+             bool before = false;
+             for (uint32_t r = 0; r <= row && !before; ++r) before = blankQuote(LineOf(f, r));
+             if (!before) return false;
+             std::u32string piece;
+             const std::u32string line = LineOf(f, row);
+             uint16_t column = 0;
+             for (const char32_t ch : line) {
+                 if (ch == sep) ++column;
+                 else if (column == f.column) piece += ch;
+             }
+             std::string text;
+             for (const char32_t ch : piece) AppendUtf8(text, ch);
+             const auto field = f.fields->find(f.a1);
+             if (field == f.fields->end()) return Is(o, 'b') && text.empty();
+             if (!piece.empty() && piece[0] == quote) return o.value == field->second.value;
+             return Is(o, 't') && o.value == text && field->second.value == text;
          }},
         // Fields past the last column are left out and counted; the peer's grid is wider.
         {"past-last-column",
