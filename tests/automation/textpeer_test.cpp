@@ -408,6 +408,29 @@ void Report(const char* what, const Tally& t) {
     for (const std::string& fault : t.faults) ADD_FAILURE() << fault;
 }
 
+// A file's functions are computed on import, over the cells beside them, as typing computes
+// them: none is left #IMPL! for want of the function library.
+TEST(TextPeer, AFilesFunctionsAreComputed) {
+    BindAllFunctions();
+    TempFolder dir;
+    TextFileSettings s;
+    s.separator = ',';
+    s.quotingSymbol = '"';
+    s.encoding = 2;
+    s.conversion = 1;
+    const Cells cells = ImportBytes(
+        dir, "1,2,=SUM(A1:B1),\"=MAX(A1,B1)*2\",\"=SUM(1,2)\",=LEN(\"abc\")+A2\r\n5,=UPPER(\"ab\")\r\n", s);
+    const std::vector<std::pair<std::string, Answer>> want = {
+        {"C1", {'n', "3"}}, {"D1", {'n', "4"}}, {"E1", {'n', "3"}},
+        {"F1", {'n', "8"}}, {"A2", {'n', "5"}}, {"B2", {'t', "AB"}}};
+    for (const auto& [a1, answer] : want) {
+        const auto found = cells.find(a1);
+        ASSERT_NE(found, cells.end()) << a1;
+        EXPECT_EQ(found->second.kind, answer.kind) << a1 << " " << found->second.value;
+        EXPECT_EQ(found->second.value, answer.value) << a1;
+    }
+}
+
 TEST(TextPeer, FilesReadAsThePeerReadsThem) {
     if (std::getenv("VORLANE_TEXT_PEER_EXPORTS")) GTEST_SKIP();
     // A file's formulas are computed as the program computes them, functions too.
