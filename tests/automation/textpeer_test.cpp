@@ -419,7 +419,9 @@ TEST(TextPeer, AFilesFunctionsAreComputed) {
     s.encoding = 2;
     s.conversion = 1;
     const Cells cells = ImportBytes(
-        dir, "1,2,=SUM(A1:B1),\"=MAX(A1,B1)*2\",\"=SUM(1,2)\",=LEN(\"abc\")+A2\r\n5,=UPPER(\"ab\")\r\n", s);
+        dir,
+        "1,2,=SUM(A1:B1),\"=MAX(A1,B1)*2\",\"=SUM(1,2)\",=LEN(\"abc\")+A2\r\n5,=UPPER(\"ab\")\r\n",
+        s);
     const std::vector<std::pair<std::string, Answer>> want = {
         {"C1", {'n', "3"}}, {"D1", {'n', "4"}}, {"E1", {'n', "3"}},
         {"F1", {'n', "8"}}, {"A2", {'n', "5"}}, {"B2", {'t', "AB"}}};

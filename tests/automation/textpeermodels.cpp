@@ -7,8 +7,8 @@
 #include "values/dateinput.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -175,8 +175,8 @@ const std::vector<Reason>& Reasons() {
              const double ours = Number(o.value);
              const auto field = f.fields ? f.fields->find(f.a1) : Cells::const_iterator();
              return Is(o, 't') && Is(p, 'n') && std::isinf(ours) &&
-                    std::abs(Number(p.value)) == DBL_MAX && f.fields &&
-                    field != f.fields->end() && field->second.value == o.value;
+                    std::abs(Number(p.value)) == DBL_MAX && f.fields && field != f.fields->end() &&
+                    field->second.value == o.value;
          }},
         // A formula field broken by a quoted line break is computed as typed input reads it
         // (the break is a blank); the peer keeps such a field as its text, the break made LF.
@@ -184,8 +184,8 @@ const std::vector<Reason>& Reasons() {
          [](const Answer& o, const Answer& p, const CaseFacts& f) {
              const std::string field = FormulaField(f);
              return !field.empty() && field.find('\r') != std::string::npos && Is(p, 't') &&
-                    p.value == Replace(Replace(field, "\r\n", "\n"), "\r", "\n") &&
-                    f.typedAmong && SameAnswer(o, f.typedAmong(field));
+                    p.value == Replace(Replace(field, "\r\n", "\n"), "\r", "\n") && f.typedAmong &&
+                    SameAnswer(o, f.typedAmong(field));
          }},
         // A fixed column of width 0 takes the rest of its line (as the export writes such a
         // column whole, and as a column past the widths given does) and the widths past it
@@ -234,7 +234,8 @@ const std::vector<Reason>& Reasons() {
         {"utf16-read-as-bytes",
          [](const Answer& o, const Answer& p, const CaseFacts& f) {
              if (!f.bytes || f.settings.encoding != 1 || f.bytes->size() < 2 ||
-                 !((f.bytes->substr(0, 2) == "\xFF\xFE") || (f.bytes->substr(0, 2) == "\xFE\xFF")) ||
+                 !((f.bytes->substr(0, 2) == "\xFF\xFE") ||
+                   (f.bytes->substr(0, 2) == "\xFE\xFF")) ||
                  SameAnswer(o, p) || !f.fields)
                  return false;
              const auto field = f.fields->find(f.a1);
@@ -270,8 +271,10 @@ const std::vector<Reason>& Reasons() {
              const std::u32string line = LineOf(f, row);
              uint16_t column = 0;
              for (const char32_t ch : line) {
-                 if (ch == sep) ++column;
-                 else if (column == f.column) piece += ch;
+                 if (ch == sep)
+                     ++column;
+                 else if (column == f.column)
+                     piece += ch;
              }
              std::string text;
              for (const char32_t ch : piece) AppendUtf8(text, ch);

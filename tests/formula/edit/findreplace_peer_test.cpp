@@ -142,8 +142,8 @@ public:
         const test::Place p = test::At(a1);
         StandardFormat f = Style(format).numberFormat;
         CellBuffer b;
-        return ParseCellInput(*EditContext(b_.Book()), Utf8ToCp1252(text), f, p.row, p.column,
-                              b) == CellInput::kStored &&
+        return ParseCellInput(*EditContext(b_.Book()), Utf8ToCp1252(text), f, p.row, p.column, b) ==
+                   CellInput::kStored &&
                cell::IsFormula(b.bytes) && IsKeptText(cell::Formula(b.bytes));
     }
 
