@@ -368,7 +368,9 @@ namespace {
 bool LeftTornBy(const std::string& copy, const std::string& target) {
     std::ifstream file(target, std::ios::binary), whole(copy, std::ios::binary);
     if (!file || !whole) return true;
-    std::vector<char> a(1 << 16), b(1 << 16);
+    // One size for both chunks: the copy's bytes are read as many as the file's.
+    constexpr std::size_t kChunk = std::size_t(1) << 16;
+    std::vector<char> a(kChunk), b(kChunk);
     bool lost = false; // past the first byte that differs: only zeros may follow
     while (file) {
         file.read(a.data(), std::streamsize(a.size()));

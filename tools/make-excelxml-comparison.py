@@ -35,12 +35,19 @@ PEER = os.path.join(DATA, "generated-peer.tsv")
 OWN = os.path.join(DATA, "generated-own-formats.tsv")
 CHAINS = os.path.join(DATA, "generated-cell-formats.tsv")
 SEED = 20261210
-DOCUMENTS = 150
+DOCUMENTS = 170
 # From this document on, the documents draw what other writers put in the form besides: numbers
 # with blanks around them, style names no style has (as a cell's style and as a parent), UTF-16
 # in either byte order, an ActiveSheet that is no whole number, cells and rows placed by
 # ss:Index, merged cells, Boolean, DateTime and Error data, and R1C1 formulas over other cells.
 WIDE_FROM = 100
+# From this document on, the documents are written in other encodings their declarations name:
+# Latin-1 and its relatives, ASCII and other code pages (a character the encoding lacks written
+# as a reference).
+OTHER_FROM = 150
+OTHER_ENCODINGS = [("ISO-8859-1", "latin-1"), ("iso-8859-1", "latin-1"), ("latin1", "latin-1"),
+                   ("ISO-8859-15", "iso8859-15"), ("US-ASCII", "ascii"), ("cp1252", "cp1252"),
+                   ("windows-1250", "cp1250"), ("ISO-8859-2", "iso8859-2"), ("IBM850", "cp850")]
 
 ENCODINGS = [None, "UTF-8", "utf-8", "Utf-8", "utf8", "UTF8", "windows-1252"]
 NAMED_FORMATS = ["General Number", "Fixed", "Standard", "Percent", "Scientific", "Short Date",
@@ -247,7 +254,10 @@ def document(n, own_formats=None):
     defined_now.clear()
     wide = n >= WIDE_FROM
     encoding = rng.choice(ENCODINGS)
-    utf16 = wide and rng.random() < 0.3
+    utf16 = wide and n < OTHER_FROM and rng.random() < 0.3
+    codec = None
+    if n >= OTHER_FROM:
+        encoding, codec = rng.choice(OTHER_ENCODINGS)
     if utf16:
         encoding = rng.choice(["UTF-16", "utf-16"])
     texts_of[0] = referenced if utf16 else (lambda text: text)
@@ -300,6 +310,8 @@ def document(n, own_formats=None):
     if utf16:
         codec = rng.choice(["utf-16-le", "utf-16-be"])
         return f"doc{n:03d}.xml", "\ufeff".encode(codec) + text.encode(codec)
+    if codec:
+        return f"doc{n:03d}.xml", text.encode(codec, errors="xmlcharrefreplace")
     data = text.encode("cp1252" if encoding == "windows-1252" else "utf-8")
     return f"doc{n:03d}.xml", data
 

@@ -28,6 +28,10 @@ import sys
 
 SEED = 20261210
 CASES = 1200
+# Cases drawn after the first ones, from a seed of their own: dates, times and fractions under
+# their formats, cells under the text format "@", the patterns "**", "*?*" and a '~' at the
+# end, and replacements that hold "~*".
+SHAPED_CASES = 240
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "findreplace", "peer.tsv")
 
 WORDS = ["apple", "Apple", "APPLE", "pie", "Smith (London)", "a*b", "a?b", "x~y", "abcabc",
@@ -41,6 +45,14 @@ FORMULAS = ["=1+2", '="ab"&"c"', "=B1*2", '=LEN("apple")', '=A1&"x"', "=ABS(-31)
             '=UPPER("pie")', "=3.14*2", '="a*b"&"?"']
 REPLACEMENTS = ["", "X", "x", "&", "Q?", "12", "*", "~", "ab", "(y)", "Été", "=1", "3", "0.5",
                 "a b", "é"]
+SHAPED_FORMATS = ["mm/dd/yyyy", "m/d/yyyy", "h:mm", "h:mm:ss", "hh:mm AM/PM", "# ?/?",
+                  "# ??/??", "@", "mm/dd/yyyy hh:mm"]
+SHAPED_NUMBERS = [45356.0, 36585.5, 1.25, 0.75, 0.5208333333333334, 1.5, 0.25, 2.3333333333333335,
+                  12.0, 31.0, 45291.0]
+SHAPED_TEXTS = ["12", "3/5/2024", "12:30", "1 1/2", "=1+2", "a~", "~*", "x*y", "**", "abc~"]
+SHAPED_PATTERNS = ["**", "*?*", "~", "a~", "2~", "1~", "*~", "?~", "/", ":", "1/", "2024", "3", "?",
+                   "0", "30", " "]
+SHAPED_REPLACEMENTS = ["~*", "x~*", "~*~?", "~", "-", ".", "", "1", "~?y"]
 ARRAYS = ["=B1:B2*2", "=B1:B3+1", '=B1:B2&"x"']
 
 
@@ -114,6 +126,28 @@ def cases():
                rnd.choice(REPLACEMENTS), sorted(cells, key=lambda c: (int(c[0][1:]), c[0][0])))
 
 
+def shaped_cases():
+    rnd = random.Random(SEED + 1)
+    for k in range(CASES, CASES + SHAPED_CASES):
+        cells = []
+        for row in range(1, rnd.randint(1, 3) + 1):
+            fmt = rnd.choice(SHAPED_FORMATS)
+            if fmt == "@" and rnd.random() < 0.6:
+                cells.append((f"A{row}", "t", fmt, rnd.choice(SHAPED_TEXTS)))
+            elif rnd.random() < 0.15:
+                cells.append((f"A{row}", "t", "", rnd.choice(SHAPED_TEXTS + WORDS)))
+            else:
+                cells.append((f"A{row}", "n", fmt, rnd.choice(SHAPED_NUMBERS)))
+        pattern = rnd.choice(SHAPED_PATTERNS)
+        yield (k, int(rnd.random() < 0.3), int(rnd.random() < 0.25), pattern,
+               rnd.choice(SHAPED_REPLACEMENTS + REPLACEMENTS[:4]), cells)
+
+
+def all_cases():
+    yield from cases()
+    yield from shaped_cases()
+
+
 def peer_pattern(p):
     out = []
     i = 0
@@ -170,7 +204,7 @@ def run_peer(out_path):
             found = formats.queryKey(code, locale, False)
             return found if found != -1 else formats.addNew(code, locale)
 
-        for case in cases():
+        for case in all_cases():
             k, match_case, whole, pattern, replacement, cells = case
             sheet.getCellRangeByName("A1:C8").clearContents(1023)
             array_areas = {}
@@ -209,7 +243,7 @@ def run_peer(out_path):
     os.makedirs(os.path.dirname(out_path), exist_ok=True)
     with open(out_path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
-    print(f"{CASES} cases written to {out_path}")
+    print(f"{CASES + SHAPED_CASES} cases written to {out_path}")
 
 
 def main():
@@ -221,7 +255,7 @@ def main():
         from peeroffice import check_stored
         with open(a.check, encoding="utf-8") as f:
             cached = [l.rstrip("\n") for l in f if l[0] in "CI"]
-        wanted = [l for case in cases() for l in case_lines(case)]
+        wanted = [l for case in all_cases() for l in case_lines(case)]
         return check_stored(cached, wanted, "case lines", "tools/make-findreplace-peer.py")
     run_peer(a.out)
     return 0

@@ -2,8 +2,9 @@
 """Writes tests/data/exchange/text_peer.txt: seeded text files of every shape the Open Text
 File dialog and ITextFileInfo allow, and seeded workbooks with the settings they are exported
 with, each with what the peer (LibreOffice Calc, headless, through tools/peeroffice.py) reads
-from the file with the same settings. tests/exchange/textpeer_test.cpp reads the same files
-with our import and compares cell by cell, without the office.
+from the file with the same settings. tests/automation/textpeer_test.cpp reads the same files
+with our import, its formulas computed by the whole function library, and compares cell by
+cell, without the office.
 
 Import files: separators ',', ';', tab, blank, '|', '.' and others; quoting symbols '"' and
 "'"; doubled and lone quotes, quotes followed by blanks or text, quotes never closed;
@@ -13,7 +14,7 @@ form, percent, currency, thousands, dates, formulas; texts outside the code page
 the last column and a field past a cell's length; conversion on and off.
 Exports: workbooks of texts and numbers (typed, with the formats typing gives) written by our
 export delimited and fixed, UTF-8 and OEM (the test writes them: run with --exports FOLDER
-filled by `VORLANE_TEXT_PEER_EXPORTS=FOLDER build/test_exchange --gtest_filter=TextPeer.*`).
+filled by `VORLANE_TEXT_PEER_EXPORTS=FOLDER build/test_automation --gtest_filter=TextPeer.*`).
 
 Lines (tab-separated, texts escaped: \\\\ \\t \\n \\r and \\xHH for bytes below 32):
   I <id> <settings>          an import file; settings: separator, quote (byte values), fixed
@@ -27,7 +28,7 @@ Lines (tab-separated, texts escaped: \\\\ \\t \\n \\r and \\xHH for bytes below 
                              d date (ISO), e error
 
 Run:   python3 tools/make-text-peer.py --cases               (the cases alone, for the exports)
-       VORLANE_TEXT_PEER_EXPORTS=FOLDER build/test_exchange --gtest_filter=TextPeer.*
+       VORLANE_TEXT_PEER_EXPORTS=FOLDER build/test_automation --gtest_filter=TextPeer.*
        python3 tools/make-text-peer.py --exports FOLDER    (writes the file, a minute)
 Check: python3 tools/make-text-peer.py --check             (the file's cases are the generator's)
 """
@@ -41,6 +42,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 SEED = 20261210
 IMPORTS = 360
 EXPORTS = 48
+# Files and workbooks drawn after the first ones (their own seed, so that the first stay as
+# they were): separators and quotes past ASCII, bytes UTF-8 does not allow, UTF-16, a BOM in a
+# code-page file, CR and CR LF inside quotes, a zero width between fixed fields, numbers past
+# the double range, "-0", "1.", "(12)", day-first dates and formulas that read other cells and
+# call functions.
+SHAPED_IMPORTS = 90
+SHAPED_EXPORTS = 12
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "data", "exchange",
                    "text_peer.txt")
 MAX_COLUMNS = 2047
@@ -57,6 +65,16 @@ NUMBERS = ["0", "1", "-1", "42", "3.14159", "-0.5", ".5", "5.", "1e5", "1E-20", 
            "1 1/2", "=1+2", "=2^3*-1", "=(1+2)*4", "=\"a\"&\"b\"", "=1/0", "0x1F", "1_000",
            "\u00a312", "12 \u20ac"]
 SEPARATORS = [",", ";", "\t", " ", "|", ".", ":", "#"]
+WIDE_SEPARATORS = ["\u00a7", "\u00a4", "\u00b0", "\u00b7", "\u00f7", "\u00bb"]
+WIDE_QUOTES = ["\u00ab", "\u00b4", "\u00a8"]
+SHAPED_NUMBERS = ["1e309", "-1e400", "1e-400", "2e308", "-0", "1.", "-1.", "(12)", "(1.5)",
+                  "31/12/2026", "13/01/2026", "29/02/2024", "1/13/2026", "25.12.2026",
+                  "=A1+1", "=SUM(1,2)", "=SUM(A1:B1)", "=MAX(B1,3)*2", "=A1&\"x\"",
+                  "=IF(A1>1,\"big\",\"small\")", "=LEN(B1)", "=ROUND(2.5,0)", "=B2-A2",
+                  "=AVERAGE(1,2,6)", "=UPPER(\"ab\")"]
+SHAPED_WORDS = ["r\u00e9sum\u00e9", "a\u00a7b", "x\u00b7y", "line\r\nbreak", "cr\ronly",
+                "\u00ab q", "\u00a4 5", "10\u00b0"]
+STRAY = [b"\xff", b"\xc3", b"\x80", b"\xe2\x82", b"\xfe\xff", b"\x00"]
 QUOTES = ["\"", "'"]
 ENDS = ["\r\n", "\n", "\r"]
 
@@ -176,11 +194,71 @@ def limit_files():
             ((44, 34, 0, [], 1, 1), quoted.encode())]
 
 
+def shaped_text(rng):
+    r = rng.random()
+    if r < 0.55:
+        return rng.choice(SHAPED_NUMBERS)
+    if r < 0.75:
+        return rng.choice(SHAPED_WORDS)
+    return rng.choice(NUMBERS + WORDS)
+
+
+def shaped_delimited(rng):
+    """A delimited file of the later draw: its separator or quote may lie past ASCII, its
+    bytes may break UTF-8 or come as UTF-16, a code-page file may begin with a BOM."""
+    sep = rng.choice(WIDE_SEPARATORS) if rng.random() < 0.5 else rng.choice([",", ";", "\t"])
+    quote = rng.choice(WIDE_QUOTES) if rng.random() < 0.3 else rng.choice(QUOTES)
+    end = rng.choice(ENDS)
+    encoding = rng.choice([1, 1, 2, 3])
+    conversion = 1 if rng.random() < 0.85 else 0
+    lines = []
+    for _ in range(rng.randint(1, 5)):
+        fields = []
+        for _ in range(rng.randint(1, 5)):
+            text = shaped_text(rng)
+            if rng.random() < 0.12:
+                text = text[:1] + rng.choice(["\r", "\r\n"]) + text[1:]
+            fields.append(quote_field(rng, text, sep, quote))
+        lines.append(sep.join(fields))
+    data = encode(end.join(lines), encoding)
+    shape = rng.random()
+    if encoding == 1 and shape < 0.3:
+        # A byte UTF-8 does not allow, put between two fields' bytes or inside one.
+        at = rng.randrange(len(data) + 1)
+        data = data[:at] + rng.choice(STRAY) + data[at:]
+    elif encoding == 1 and shape < 0.45:
+        data = "\ufeff".encode(rng.choice(["utf-16-le", "utf-16-be"])) + \
+            end.join(lines).encode(rng.choice(["utf-16-le", "utf-16-be"]))
+    elif encoding != 1 and shape < 0.3:
+        data = b"\xef\xbb\xbf" + data
+    return (ord(sep), ord(quote), 0, [], encoding, conversion), data
+
+
+def shaped_fixed(rng):
+    """A fixed-width file of the later draw: a width of 0 between two fields."""
+    encoding = rng.choice([1, 2, 3])
+    widths = [rng.randint(1, 8) for _ in range(rng.randint(2, 4))]
+    widths[rng.randrange(1, len(widths))] = 0
+    end = rng.choice(ENDS)
+    lines = []
+    for _ in range(rng.randint(1, 4)):
+        line = ""
+        for w in widths:
+            text = shaped_text(rng).replace("\n", " ").replace("\r", " ")
+            line += (text + " " * w)[:w]
+        lines.append(line + rng.choice(["", "tail", "=1+1"]))
+    data = encode(end.join(lines), encoding)
+    return (ord(","), ord("\""), 1, widths, encoding, 1), data
+
+
 def import_cases():
     rng = random.Random(SEED)
     cases = limit_files()
     while len(cases) < IMPORTS:
         cases.append(fixed_file(rng) if rng.random() < 0.25 else delimited_file(rng))
+    rng = random.Random(SEED + 2)
+    for _ in range(SHAPED_IMPORTS):
+        cases.append(shaped_fixed(rng) if rng.random() < 0.2 else shaped_delimited(rng))
     return cases
 
 
@@ -211,6 +289,18 @@ def export_cases():
                     text = text.replace("\n", " ").replace("\t", " ")
                 cells.append((col_name(col) + str(row + 1), text))
         cases.append(((ord(sep), 34, fixed, widths, encoding, 1), cells))
+    rng = random.Random(SEED + 3)
+    for i in range(SHAPED_EXPORTS):
+        encoding = 1 if i % 2 == 0 else 3
+        sep = rng.choice(WIDE_SEPARATORS[:4])
+        quote = rng.choice(["\"", "\u00ab"])
+        cells = []
+        for row in range(rng.randint(1, 4)):
+            for col in range(rng.randint(1, 3)):
+                pool = ["-0", "1.", "(12)", "0.5", "12", "=SUM(1,2)", "=A1*2"] \
+                    if rng.random() < 0.5 else EXPORT_TEXTS + ["a\u00a7b", "\u00ab q\u00bb"]
+                cells.append((col_name(col) + str(row + 1), rng.choice(pool)))
+        cases.append(((ord(sep), ord(quote), 0, [], encoding, 1), cells))
     return cases
 
 
@@ -286,7 +376,8 @@ def date_text(serial):
 
 def most_columns(data):
     return max(1, max(line.count(b",") + line.count(b";") + line.count(b"\t") + line.count(b" ") +
-                      line.count(b"|") + line.count(b".") + line.count(b":") + line.count(b"#")
+                      line.count(b"|") + line.count(b".") + line.count(b":") + line.count(b"#") +
+                      sum(1 for b in line if b >= 0x80)
                       for line in data.replace(b"\r", b"\n").split(b"\n")) + 1)
 
 

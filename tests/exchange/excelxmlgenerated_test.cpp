@@ -60,6 +60,7 @@ struct CellFacts {
     // What it shows under the format its style chain in the file gives it (the style's own,
     // else its parent's, else Default's), put on a style of its own.
     std::string chainShown;
+    const std::string* document = nullptr; // the file's bytes
 };
 using Facts = std::map<std::string, CellFacts>;
 
@@ -383,6 +384,45 @@ double SerialOfIsoText(const std::string& text) {
     return days + 25569 + (hh * 3600 + mm * 60 + ss) / 86400;
 }
 
+// The characters of a UTF-8 text.
+std::u32string CodePoints(const std::string& utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += cp;
+        i += extra + 1;
+    }
+    return out;
+}
+
+// Whether the document names an encoding that is no UTF: its bytes past ASCII are code-page
+// characters.
+bool CodePageDocument(const std::string& document) {
+    const std::string head = Lower(document.substr(0, document.find("?>")));
+    const std::size_t at = head.find("encoding=");
+    return at != std::string::npos && head.find("utf", at) == std::string::npos;
+}
+
+// Ours is the code page's character for each byte past ASCII (the byte is in the document);
+// the peer reads such a byte as UTF-8, which it is not, and shows U+FFFD.
+bool CodePageBytesAsReplacement(const std::string& document, const std::string& ours,
+                                const std::string& peer) {
+    const std::u32string a = CodePoints(ours), b = CodePoints(peer);
+    if (a.size() != b.size() || a == b) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (b[i] != 0xFFFD || a[i] < 0x80) return false;
+        std::string one;
+        AppendUtf8(one, a[i]);
+        if (document.find(Utf8ToCp1252(one)) == std::string::npos) return false;
+    }
+    return true;
+}
+
 bool ReasonHolds(const std::string& reason, const CellFacts* facts, bool exported,
                  const std::string& ours, const std::string& theirs) {
     const std::vector<std::string> a = Split(ours, '\t', 3), b = Split(theirs, '\t', 3);
@@ -410,6 +450,15 @@ bool ReasonHolds(const std::string& reason, const CellFacts* facts, bool exporte
         return a[0] == "t" && b[0] == "t" && a[1] == b[1] && facts->dateCode && a[2] != b[2] &&
                b[2] == b[1] && std::isfinite(SerialOfIsoText(tsvtext::Unescape(a[1])));
     if (a[0] != b[0]) return false;
+    if (reason == "peer reads a code-page document as UTF-8")
+        // A document whose declaration names a code page is read in it here (any name but
+        // the UTF ones as Windows-1252, its bytes as they are); the peer takes UTF-8 whatever
+        // the declaration says.
+        return !exported && a[0] == "t" && facts->document && CodePageDocument(*facts->document) &&
+               CodePageBytesAsReplacement(*facts->document, tsvtext::Unescape(a[1]),
+                                          tsvtext::Unescape(b[1])) &&
+               CodePageBytesAsReplacement(*facts->document, tsvtext::Unescape(a[2]),
+                                          tsvtext::Unescape(b[2]));
     if (reason == "peer reads a character of a code-page document as its UTF-8 bytes") {
         // Ours is the character (a reference names it, or a format's euro sign); the peer's
         // its UTF-8 bytes in the code page, a format's padding aside.
@@ -467,7 +516,8 @@ const char* const kReasons[] = {"peer reads a huge number inexactly",
                                 "peer leaves plain Boolean and Error data out",
                                 "peer reads a DateTime as its serial number",
                                 "peer reads a number with a blank before it as NaN",
-                                "peer shows an ISO date text as it stands"};
+                                "peer shows an ISO date text as it stands",
+                                "peer reads a code-page document as UTF-8"};
 
 struct Tally {
     int documents = 0, cells = 0, agreed = 0, compared = 0;
@@ -503,6 +553,7 @@ TEST(ExcelXmlGenerated, EveryDocumentReadsAsThePeerReadsItOrIsListed) {
         const Reading ours = ReadingOf(im, &facts);
         for (auto& [key, fact] : facts) {
             fact.ownInFile = own.count(name + "\t" + key) != 0;
+            fact.document = &document;
             const auto chain = chains.find(name + "\t" + key);
             if (chain != chains.end()) fact.chainShown = ShownUnder(chain->second, ours.at(key));
         }

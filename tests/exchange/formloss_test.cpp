@@ -283,4 +283,33 @@ TEST(FormLoss, ATablesFieldsCountWhatTheyWouldWriteOtherwise) {
     }
 }
 
+// A text in a column past the table's last field is not written, so its characters are no
+// loss; the text in a Character field is, and one in the field names' row is none. A spare
+// descriptor past the header's count (a Character one) is no field either.
+TEST(FormLoss, OnlyTheTextsOfCharacterFieldsCountAsOemGaps) {
+    auto book = CreateWorkbook();
+    book->AppendTreeItem(TREE_TYPE_WORKSHEET, "A", 1);
+    book->tree.active = AsWorksheet(book->tree.first);
+    CWorksheet& sheet = *book->tree.active;
+    PutText(sheet, 0, 0, "N");
+    PutText(sheet, 1, 0, "C\x80");
+    PutText(sheet, 0, 1, "n \x80");    // a Number field's text
+    PutText(sheet, 1, 1, "euro \x80"); // the one loss
+    PutText(sheet, 2, 1, "past \x80"); // no field
+    PutText(sheet, 1, 2, "plain");
+    XBaseSaveOptions& o = book->xbase;
+    o.format = kXBaseDBase4;
+    o.encoding = 3;
+    ASSERT_TRUE(AllocateDescriptors(o, 3));
+    o.fieldDescriptors[11] = 'N', o.fieldDescriptors[16] = 20;
+    o.fieldDescriptors[32 + 11] = 'C', o.fieldDescriptors[32 + 16] = 20;
+    o.fieldDescriptors[64 + 11] = 'C', o.fieldDescriptors[64 + 16] = 20;
+    FillXBaseHeader(o, 2, 41, 0, false);
+    ASSERT_EQ(FieldCount(o), 2u);
+    EXPECT_EQ(TextsTheOemCodePageLacks(*book, sheet), 1u);
+    o.encoding = 2;
+    EXPECT_EQ(TextsTheOemCodePageLacks(*book, sheet), 0u);
+    ReleaseXBaseSaveOptions(o);
+}
+
 } // namespace vl

@@ -122,6 +122,21 @@ TEST(XBaseImport, ValuesNoNumberHoldsAreKeptAsTheirText) {
                        "A3=n:1.79769313486232e+308|B3=n:0|C3=t:Y");
 }
 
+// A number field whose text holds no number at all is read as the C runtime reads it, 0,
+// in every number type; blanks before the text, a lone sign or point change nothing.
+TEST(XBaseImport, ANumberFieldWithoutDigitsReadsAsZero) {
+    TempFolder dir;
+    const std::vector<FieldSpec> fields = {{"N", 'N', 6}, {"F", 'F', 6}};
+    const std::vector<std::string> rows = {
+        std::string(" ") + "   abc" + "     -",
+        std::string(" ") + "     ." + "x1    ",
+        std::string(" ") + "     7" + "   2.5",
+    };
+    const Imported r = ImportTable(dir, TableBytes(fields, rows), 4);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.cells, "A1=t:N|B1=t:F|A2=n:0|B2=n:0|A3=n:0|B3=n:0|A4=n:7|B4=n:2.5");
+}
+
 // With the OEM encoding a Character field holding a character Windows-1252 has not (box
 // drawing, a dotless i) is left out and counted; the import reads on. The ANSI encoding
 // takes every byte as it is.

@@ -142,8 +142,8 @@ public:
         const test::Place p = test::At(a1);
         StandardFormat f = Style(format).numberFormat;
         CellBuffer b;
-        return ParseCellInput(*EditContext(b_.Book()), Utf8ToCp1252(text), f, p.row, p.column,
-                              b) == CellInput::kStored &&
+        return ParseCellInput(*EditContext(b_.Book()), Utf8ToCp1252(text), f, p.row, p.column, b) ==
+                   CellInput::kStored &&
                cell::IsFormula(b.bytes) && IsKeptText(cell::Formula(b.bytes));
     }
 
@@ -414,6 +414,35 @@ const Reason kReasons[] = {
          const std::string pattern = Utf8ToCp1252(c.pattern);
          return MatchPattern(pattern, folded, false, c.wholeCell) < 0 &&
                 MatchPattern(pattern, Utf8ToCp1252(in->input), false, c.wholeCell) >= 0;
+     }},
+    {"date-value",
+     "a number under a date or time format is a number here (a date typed is a date text), "
+     "replaced in the value our editor shows; the peer replaces in the date or time its "
+     "format shows, and a date that no longer reads stays a text",
+     [](CReplaceBench& bench, const PeerCase& c, const std::string& a1, const OutCell* ours,
+        const OutCell* peer) {
+         const InCell* in = InputAt(c, a1);
+         if (!in || in->kind != "n" || in->format.find_first_of("ydhs") == std::string::npos ||
+             (ours && peer && SameCell(*ours, *peer)) || !OursAsReplaced(bench, c, a1, *in, ours))
+             return false;
+         return Unchanged(bench, *in, peer) ||
+                (peer && peer->kind == "t" &&
+                 peer->text.find(c.replacement) != std::string::npos) ||
+                (peer && peer->kind == "n");
+     }},
+    {"peer-fifteen-digits",
+     "a number under a fraction code is replaced in its value in full here; the peer edits it "
+     "to 15 significant digits",
+     [](CReplaceBench& bench, const PeerCase& c, const std::string& a1, const OutCell* ours,
+        const OutCell* peer) {
+         const InCell* in = InputAt(c, a1);
+         if (!in || in->kind != "n" || in->format.find('/') == std::string::npos ||
+             (ours && peer && SameCell(*ours, *peer)) || !OursAsReplaced(bench, c, a1, *in, ours))
+             return false;
+         char digits[40];
+         std::snprintf(digits, sizeof digits, "%.15g", std::stod(in->input));
+         const std::string replaced = CReplaceBench::Replaced(c, digits);
+         return replaced != digits && SameOrNone(peer, bench.Typed(a1, in->format, replaced));
      }},
     {"overflow",
      "a number typed past the largest one stays a text here; the peer takes the largest number",

@@ -1,22 +1,24 @@
 // Text files compared with the peer, cell by cell: seeded files of every shape read by our
 // import with the settings the peer read them with, and our exports of seeded workbooks read
-// back by our import and by the peer (tests/data/exchange/text_peer.txt, written by
-// tools/make-text-peer.py). A cell that differs must be on the list of known differences
-// (text_peer_listed.txt) with our answer and a reason whose model holds for it; anything
-// unlisted, or listed with another answer of ours, fails.
+// back by our import and by the peer, formulas computed by the whole function library
+// (tests/data/exchange/text_peer.txt, written by tools/make-text-peer.py). A cell that
+// differs must be on the list of known differences (text_peer_listed.txt) with our answer
+// and a reason whose model holds for it; anything unlisted, or listed with another answer of
+// ours, fails.
 #include "exchange/textfile.h"
 #include "formula/cellinput.h"
 #include "formula/celltext.h"
 #include "formula/evalcontext.h"
 #include "formula/recalc.h"
+#include "functions/bindall/bindall.h"
 #include "model/cellrecord.h"
 #include "model/cellstyle.h"
 #include "model/formatstore.h"
 #include "model/styles.h"
 #include "platform/core/cp1252.h"
+#include "tests/automation/textpeermodels.h"
 #include "tests/common/tsvtext.h"
 #include "tests/exchange/exchangetestutil.h"
-#include "tests/exchange/textpeermodels.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -204,6 +206,47 @@ Answer TypedAnswer(const std::string& utf8, uint16_t column, uint32_t row) {
     return found == cells.end() ? Answer{} : found->second;
 }
 
+// What typing `utf8` into the cell gives once computed in a workbook holding our other
+// cells of the case as they were read: numbers, texts, dates (their ISO text typed) and
+// errors (typed as a formula of the error's name).
+Answer TypedAmong(const std::string& utf8, uint16_t column, uint32_t row, const Cells& ours) {
+    auto book = CreateWorkbook();
+    EXPECT_TRUE(NewWorkbook(*book));
+    CEvalContext ctx;
+    ctx.worksheetList = book->tree.first;
+    ctx.currentCells = &book->tree.active->cells;
+    const auto put = [&](uint16_t c, uint32_t r, const Answer& a) {
+        CellBuffer record;
+        StandardFormat shown;
+        if (a.kind == 'n') {
+            if (!MakeNumberCell(record, c, r, std::strtod(a.value.c_str(), nullptr))) return;
+        } else if (a.kind == 't') {
+            if (!MakeTextCell(record, c, r, Utf8ToCp1252(a.value))) return;
+        } else if ((a.kind != 'd' && a.kind != 'e') ||
+                   ParseCellInput(ctx, a.kind == 'e' ? "=" + a.value : a.value, shown, r, c,
+                                  record) != CellInput::kStored) {
+            return;
+        }
+        CellCursor cursor;
+        EXPECT_TRUE(book->tree.active->cells.PutCell(record.bytes, cursor));
+    };
+    for (const auto& [a1, answer] : ours) {
+        uint16_t c = 0;
+        uint32_t r = 0;
+        if (ParseA1(a1, c, r) && !(c == column && r == row)) put(c, r, answer);
+    }
+    StandardFormat shown;
+    CellBuffer record;
+    if (ParseCellInput(ctx, Utf8ToCp1252(utf8), shown, row, column, record) != CellInput::kStored)
+        return {'t', utf8};
+    CellCursor cursor;
+    EXPECT_TRUE(book->tree.active->cells.PutCell(record.bytes, cursor));
+    EXPECT_TRUE(RecalculateWorkbook(*book, ctx));
+    const Cells cells = OurCells(*book);
+    const auto found = cells.find(ColumnName(column) + std::to_string(row + 1));
+    return found == cells.end() ? Answer{} : found->second;
+}
+
 // The workbook as typed: each text through typed input, its format kept in a style.
 void TypeCell(CWorkbook& book, CEvalContext& ctx, uint16_t column, uint32_t row,
               const std::string& typed) {
@@ -298,9 +341,12 @@ struct Tally {
 
 void Compare(const PeerCase& c, const Cells& ours, const std::map<std::string, Listed>& listed,
              Tally& tally, const Cells* fields = nullptr) {
-    CaseFacts facts{c.settings, &ours, 0, {}, fields, {}};
+    CaseFacts facts{c.settings, &ours, 0, {}, fields, {}, c.kind == 'I' ? &c.bytes : nullptr, {}};
     uint32_t row = 0;
     facts.typed = [&](const std::string& text) { return TypedAnswer(text, facts.column, row); };
+    facts.typedAmong = [&](const std::string& text) {
+        return TypedAmong(text, facts.column, row, ours);
+    };
     ++tally.files;
     Cells all = ours;
     for (const auto& [a1, answer] : c.peer) all.emplace(a1, Answer{});
@@ -321,9 +367,12 @@ void Compare(const PeerCase& c, const Cells& ours, const std::map<std::string, L
         facts.a1 = a1;
         const std::string found = ReasonFor(mine, peer, facts);
         if (l == listed.end()) {
-            tally.faults.push_back("unlisted: " + line + '\t' + (found.empty() ? "?" : found) +
-                                   '\t' + mine.kind + '\t' + Escape(mine.value) + "\t(peer " +
-                                   peer.kind + ' ' + Escape(peer.value) + ')');
+            const auto field = fields ? fields->find(a1) : Cells::const_iterator();
+            tally.faults.push_back(
+                "unlisted: " + line + '\t' + (found.empty() ? "?" : found) + '\t' + mine.kind +
+                '\t' + Escape(mine.value) + "\t(peer " + peer.kind + ' ' + Escape(peer.value) +
+                (fields && field != fields->end() ? "; field " + Escape(field->second.value) : "") +
+                ')');
             continue;
         }
         if (l->second.ours.kind != mine.kind || l->second.ours.value != mine.value) {
@@ -359,8 +408,35 @@ void Report(const char* what, const Tally& t) {
     for (const std::string& fault : t.faults) ADD_FAILURE() << fault;
 }
 
+// A file's functions are computed on import, over the cells beside them, as typing computes
+// them: none is left #IMPL! for want of the function library.
+TEST(TextPeer, AFilesFunctionsAreComputed) {
+    BindAllFunctions();
+    TempFolder dir;
+    TextFileSettings s;
+    s.separator = ',';
+    s.quotingSymbol = '"';
+    s.encoding = 2;
+    s.conversion = 1;
+    const Cells cells = ImportBytes(
+        dir,
+        "1,2,=SUM(A1:B1),\"=MAX(A1,B1)*2\",\"=SUM(1,2)\",=LEN(\"abc\")+A2\r\n5,=UPPER(\"ab\")\r\n",
+        s);
+    const std::vector<std::pair<std::string, Answer>> want = {
+        {"C1", {'n', "3"}}, {"D1", {'n', "4"}}, {"E1", {'n', "3"}},
+        {"F1", {'n', "8"}}, {"A2", {'n', "5"}}, {"B2", {'t', "AB"}}};
+    for (const auto& [a1, answer] : want) {
+        const auto found = cells.find(a1);
+        ASSERT_NE(found, cells.end()) << a1;
+        EXPECT_EQ(found->second.kind, answer.kind) << a1 << " " << found->second.value;
+        EXPECT_EQ(found->second.value, answer.value) << a1;
+    }
+}
+
 TEST(TextPeer, FilesReadAsThePeerReadsThem) {
     if (std::getenv("VORLANE_TEXT_PEER_EXPORTS")) GTEST_SKIP();
+    // A file's formulas are computed as the program computes them, functions too.
+    BindAllFunctions();
     const std::vector<PeerCase> cases = ReadCache();
     const auto listed = ReadListed();
     TempFolder dir;
@@ -379,6 +455,7 @@ TEST(TextPeer, FilesReadAsThePeerReadsThem) {
 
 TEST(TextPeer, ExportsReadBackAsThePeerReadsThem) {
     const char* dump = std::getenv("VORLANE_TEXT_PEER_EXPORTS");
+    BindAllFunctions();
     const std::vector<PeerCase> cases = ReadCache();
     const auto listed = ReadListed();
     TempFolder dir;

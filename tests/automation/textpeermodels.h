@@ -20,8 +20,8 @@ struct Answer {
 using Cells = std::map<std::string, Answer>; // by A1
 
 // What a model may know of a cell: its column, the case's settings, all our cells, the
-// file's fields as texts (read without conversion) and what typing a text (UTF-8) into the
-// cell gives, computed.
+// file's fields as texts (read without conversion), the file's bytes and what typing a text
+// (UTF-8) into the cell gives, computed alone or among our other cells.
 struct CaseFacts {
     TextFileSettings settings;
     const Cells* ours = nullptr;
@@ -29,6 +29,9 @@ struct CaseFacts {
     std::string a1;
     const Cells* fields = nullptr;
     std::function<Answer(const std::string&)> typed;
+    const std::string* bytes = nullptr; // the file, for an import
+    // What typing a text into the cell gives computed among our other cells of the case.
+    std::function<Answer(const std::string&)> typedAmong;
 };
 
 bool SameAnswer(const Answer& ours, const Answer& peer);
