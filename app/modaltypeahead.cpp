@@ -57,11 +57,14 @@ QWidget* BlockingModal() {
     return ModalOver(QApplication::activeWindow());
 }
 
-// Whether a modal dialog that opened since blocks our window `id`.
+// Whether a modal dialog blocks our window `id`, which the server sent a key: the toolkit
+// drops keys for a blocked window. A shown pop-up (a list a field opened) is never blocked; a
+// closed one (the menu that opened the dialog, still holding the keyboard) is.
 bool IsBlockedWindow(xcb_window_t id) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->internalWinId() && xcb_window_t(window->internalWinId()) == id)
-            return ModalOver(window) != nullptr;
+            return (window->windowType() != Qt::Popup || !window->isVisible()) &&
+                   ModalOver(window) != nullptr;
     return false;
 }
 
@@ -147,7 +150,7 @@ public:
         }
         // Once keys are kept, the keys after them wait behind them.
         if (kept_.empty() && inFlight_ == 0 && !BlockingModal() && !IsClosedPopup(key->event) &&
-            !IsClosedBox(key->event)) {
+            !IsClosedBox(key->event) && !IsBlockedWindow(key->event)) {
             if (kind == XCB_KEY_RELEASE) pressed_.reset(key->detail);
             return false;
         }
