@@ -58,7 +58,7 @@ click_at() { set -- $1; click_in "$wid" $(($1 + 8)) $(($2 + 8)); }
 open_preview() { menu alt+f v; }
 
 # Run 1: the bars around the preview, its pages, Close and Escape.
-if [ "$PART" != ends ]; then
+if [ "$PART" = bars ] || [ "$PART" = all ]; then
 start "$WORK/pages.vln"
 title_is "pages.vln"
 shot normal normal "no standard and formatting toolbar, or the preview toolbar shows"
@@ -121,13 +121,15 @@ fi
 QT_SCALE_FACTOR=2 start "$WORK/pages.vln"
 title_is "pages.vln"
 open_preview
-# The preview's page stands in the picture: the first column shows its gridlines.
+# The preview's page stands in the picture: the first column shows its gridlines. Their
+# count and mean width are kept in <name>.lines for the check of the picture that passed.
 gridlines() {
-  set -- $(python3 "$LINES_PY" "$WORK/$1.png" 0.095 0.135 2>/dev/null || echo 0 0)
+  python3 "$LINES_PY" "$WORK/$1.png" 0.095 0.135 >"$WORK/$1.lines" 2>/dev/null || echo 0 0 >"$WORK/$1.lines"
+  set -- $(cat "$WORK/$1.lines")
   [ "$1" -ge 40 ]
 }
 shot dense gridlines "run 4: fewer than 40 gridlines in the first column"
-set -- $(python3 "$LINES_PY" "$WORK/dense.png" 0.095 0.135)
+set -- $(cat "$WORK/dense.lines")
 [ "$1" -ge 40 ] || { echo "run 4: $1 gridlines in the first column"; exit 1; }
 python3 -c "import sys; sys.exit(0 if float('$2') < 2.75 else 1)" ||
   { echo "run 4: gridlines $2 pixels wide"; exit 1; }

@@ -112,4 +112,41 @@ TEST(Messages, RealBoxGivesItsButtonsAnswerAndCancelOnEscape) {
     }
 }
 
+// A key with Ctrl, Alt or Meta goes on to the box as the toolkit's own box takes it: the
+// letter filter answers only the buttons' own letters. Each key is sent to our box and to a
+// plain one; both stay open, and both leave the key to the window (not taken) alike.
+TEST(Messages, AQuestionBoxTakesKeysWithModifiersAsThePlainBoxDoes) {
+    QWidget owner;
+    owner.show();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_N, Qt::ControlModifier},
+                {Qt::Key_Y, Qt::MetaModifier},
+                {Qt::Key_C, Qt::ControlModifier},
+                {Qt::Key_X, Qt::AltModifier},
+                {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const auto& k : keys) {
+        QMessageBox* ours = BuildMessageBox(QStringLiteral("Close the list?"), AppTitle(),
+                                            MB_YESNOCANCEL | MB_ICONQUESTION, &owner);
+        QMessageBox plain(QMessageBox::Question, AppTitle(), QStringLiteral("Close the list?"),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &owner);
+        bool accepted[2] = {};
+        QMessageBox* boxes[2] = {ours, &plain};
+        for (int b = 0; b < 2; ++b) {
+            boxes[b]->setWindowModality(Qt::ApplicationModal);
+            boxes[b]->open();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(boxes[b], testwait::kWindowWaitMs));
+            QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+            QApplication::sendEvent(boxes[b]->focusWidget() ? boxes[b]->focusWidget() : boxes[b],
+                                    &press);
+            accepted[b] = press.isAccepted();
+            EXPECT_TRUE(boxes[b]->isVisible()) << b << " " << k.key;
+            boxes[b]->hide();
+        }
+        EXPECT_EQ(accepted[0], accepted[1]) << k.key << " " << int(k.modifiers);
+        delete ours;
+    }
+}
+
 } // namespace vl
