@@ -291,8 +291,10 @@ def catalogue():
                 pos += re.match(r'\s*,', text[pos:]).end()
             code = int(m.group(1), 16)
             args = DRAWN_ARGUMENTS.get(fields[0], fields[1].split('\0') if fields[1] else [])
-            rows.append(dict(name=fields[0], args=args, kinds=fields[2][:len(args)],
-                             variadic=bool(code & 0x10000)))
+            kinds, variadic = fields[2][:len(args)], bool(code & 0x10000)
+            if fields[0] in DRAWN_AS_LISTS:
+                args, kinds, variadic = [], '', True
+            rows.append(dict(name=fields[0], args=args, kinds=kinds, variadic=variadic))
     return sorted(rows, key=lambda r: r['name'].lower())
 
 
@@ -304,6 +306,11 @@ DRAWN_ARGUMENTS = {
     'cumPRINC': ['rate', 'nper', 'pv', 'start', 'end'],
     'trend': ['array_y', 'array_x', 'new_x', '[const]'],
 }
+
+# Functions drawn as value lists of any length when the cached cases were made; MMULT and
+# MTXMLT take two matrices now, and their drawn lists of one or three factors ask that they
+# refuse the others.
+DRAWN_AS_LISTS = {'mMult', 'mtxMlt'}
 
 
 # The peer's name where it is not ours in capitals; None where the peer has no such function.
