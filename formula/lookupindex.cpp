@@ -67,18 +67,16 @@ std::size_t CountIn(const double* keys, std::size_t n, double v, bool orEqual) {
 
 bool ReadLookupKey(CEvalContext& ctx, FormulaToken& value, LookupKeys kind, LookupKey& key) {
     key.number = 0;
-    if (kind == LookupKeys::kTexts) {
-        // A value that yields no text compares as the empty text, not as the cell before.
-        key.text.clear();
-        GetStringArg(ctx, value, key.text);
-        return true;
-    }
-    // A number looked for meets numbers and texts that hold one; a text of blanks holds none.
+    key.text.clear();
+    // A text looked for meets texts only, a number numbers only, as both peers search: a
+    // text that holds a number is no number here.
     if (value.type == kTokenText) {
         const std::string_view text = ctx.stringPool.PopTempString();
-        return value.error == 0 && text.find_first_not_of(' ') != std::string_view::npos &&
-               TextAsNumber(text, key.number);
+        if (kind != LookupKeys::kTexts || value.error) return false;
+        key.text = text;
+        return true;
     }
+    if (kind == LookupKeys::kTexts) return false;
     return GetNumberArg(ctx, value, key.number) == 0;
 }
 

@@ -32,7 +32,9 @@ TEST(LookupIndexEdges, NegativeZeroFindsZeroInALargeIndex) {
         "=MATCH(PRODUCT(-1,0),A1:A40000,1)",
         "=MATCH(PRODUCT(-1,0),A1:A40000,-1)",
     };
-    const char* expected[] = {"20001", "1", "20001", "20001"};
+    // A not-smaller search over keys sorted up finds nothing past the first key, as both
+    // peers search.
+    const char* expected[] = {"20001", "1", "20001", "#N/A!"};
     for (int i = 0; i < 4; ++i) {
         book.Formula("D" + std::to_string(i + 1), formulas[i]);
         book.Formula("E" + std::to_string(i + 1), formulas[i]);
@@ -43,8 +45,9 @@ TEST(LookupIndexEdges, NegativeZeroFindsZeroInALargeIndex) {
         EXPECT_EQ(book.Shown("D" + std::to_string(i + 1)), expected[i]) << "walked";
         EXPECT_EQ(book.Shown("E" + std::to_string(i + 1)), expected[i]) << "indexed";
     }
-    // Seven of the eight searches of A1:A40000: MATCH and VLOOKUP read its cells alike.
-    EXPECT_EQ(book.Ctx().lookups.Served(), 7u);
+    // Three of the four exact searches of A1:A40000: MATCH and VLOOKUP read its cells alike;
+    // the sorted searches halve the cells themselves.
+    EXPECT_EQ(book.Ctx().lookups.Served(), 3u);
 }
 
 // The array in A6 spreads over A6:B10 for the first time in this recalculation; its last
@@ -87,20 +90,24 @@ TEST(LookupIndexEdges, NumbersEqualTo15DigitsGiveTheFirstOfThem) {
     book.Number("A5", 0.7);
     const char* formulas[] = {
         "=MATCH(0.1*3,A1:A5,0)", "=MATCH(0.1*3,A1:A5,1)",  "=MATCH(0.3,A1:A5,1)",
-        "=MATCH(0.3,A1:A5,-1)",  "=MATCH(0.1*3,A1:A5,-1)",
+        "=MATCH(0.3,A1:A5,-1)",  "=MATCH(0.1*3,A1:A5,-1)", "=MATCH(0.3,A1:A5,0)",
+        "=VLOOKUP(0.3,A1:A5,1,0)",
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         book.Formula("D" + std::to_string(i + 1), formulas[i]);
         book.Formula("E" + std::to_string(i + 1), formulas[i]);
     }
     ASSERT_TRUE(book.Recalc());
-    for (int i = 0; i < 5; ++i) {
+    // An exact match finds the first of them; a sorted search the last of the equal run its
+    // halving meets.
+    const char* expected[] = {"1", "2", "2", "2", "2", "1", "0.3"};
+    for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(formulas[i]);
-        EXPECT_EQ(book.Shown("D" + std::to_string(i + 1)), "1") << "walked";
-        EXPECT_EQ(book.Shown("E" + std::to_string(i + 1)), "1") << "indexed";
+        EXPECT_EQ(book.Shown("D" + std::to_string(i + 1)), expected[i]) << "walked";
+        EXPECT_EQ(book.Shown("E" + std::to_string(i + 1)), expected[i]) << "indexed";
     }
-    // The first searches walk; the index serves the later ones.
-    EXPECT_GE(book.Ctx().lookups.Served(), 5u);
+    // The first exact search walks; the index serves later ones.
+    EXPECT_GE(book.Ctx().lookups.Served(), 1u);
 }
 
 } // namespace vl::test
