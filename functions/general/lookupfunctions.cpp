@@ -59,7 +59,7 @@ LookupKeys KeysOf(const Sought& v) {
 }
 
 // A range searched again in a recalculation is answered by its index, which finds the cell
-// the walk would find; kWalk when there is none or it cannot answer.
+// the walk or the halving would find; kWalk when there is none or it cannot answer.
 LookupAnswer SearchIndex(CEvalContext& ctx, const CArgumentArea& area, const CellRange& part,
                          const Sought& v, int type, Found& found) {
     if (!area.Store() || !ctx.lookups.Active()) return LookupAnswer::kWalk;
@@ -69,8 +69,10 @@ LookupAnswer SearchIndex(CEvalContext& ctx, const CArgumentArea& area, const Cel
     const CLookupIndex* index = ctx.lookups.Find(ctx, *area.Store(), rect, KeysOf(v));
     if (!index) return LookupAnswer::kWalk;
     LookupCell cell;
-    const LookupAnswer answer = v.isText ? index->FindText(v.key.text, type, cell)
-                                         : index->FindNumber(v.key.number, type, cell);
+    const LookupAnswer answer = type != 0 ? (v.isText ? LookupAnswer::kWalk
+                                                      : index->FindSorted(v.key.number, type, cell))
+                                : v.isText ? index->FindText(v.key.text, type, cell)
+                                           : index->FindNumber(v.key.number, type, cell);
     if (answer == LookupAnswer::kFound)
         found = Found{true, uint16_t(cell.column - r.c1), cell.row - r.r1};
     return answer;
@@ -193,8 +195,7 @@ int64_t BisectArray(const Walked& w) {
 Found SearchPart(CEvalContext& ctx, const CArgumentArea& area, const CellRange& part,
                  const Sought& v, int type) {
     Found found;
-    if (type == 0 && SearchIndex(ctx, area, part, v, type, found) != LookupAnswer::kWalk)
-        return found;
+    if (SearchIndex(ctx, area, part, v, type, found) != LookupAnswer::kWalk) return found;
     const LookupKeys kind = KeysOf(v);
     std::vector<Entry> entries;
     CArgumentArea::CPartWalk walk(area, part);
