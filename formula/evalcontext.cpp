@@ -106,6 +106,7 @@ CEvalContext::CEvalContext() {
 void CEvalContext::BeginFormula(uint16_t column, uint32_t row) {
     baseColumn = column;
     baseRow = row;
+    rangeComputed = false;
     valueCount = 0;
     operatorCount = 0;
     status = 0;

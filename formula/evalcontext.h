@@ -138,6 +138,9 @@ public:
     uint8_t precedence[kLastOperator + 1] = {};
     uint16_t baseColumn = 0;
     uint32_t baseRow = 0;
+    // Set once a call or an intersection has run in the formula: a range it leaves as the
+    // formula's value is read in the formula's place, not spread.
+    bool rangeComputed = false;
     // The number of the last whole recalculation, unique among all workbooks, so that
     // automation servers that failed to answer are asked again only in the next one.
     uint32_t recalculation = 0;

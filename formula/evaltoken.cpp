@@ -22,6 +22,7 @@ bool EvalToken(CEvalContext& ctx) {
             return false;
         }
         ctx.subnormalResult = false;
+        ctx.rangeComputed = true;
         implementation(ctx);
         // Whatever a function computed, a number that is not finite is #NUM!; a subnormal one
         // too, unless the function gives such results.
@@ -34,6 +35,7 @@ bool EvalToken(CEvalContext& ctx) {
         return ctx.status == 0;
     }
     if (token.type >= kTokenEqual && token.type <= kLastOperator) {
+        if (token.type == kTokenIntersect) ctx.rangeComputed = true;
         RunOperator(ctx, token.type);
         return ctx.status == 0;
     }

@@ -5,6 +5,8 @@
 #include "formula/operators.h"
 #include "formula/tokenizer.h"
 
+#include <algorithm>
+
 namespace vl {
 
 namespace {
@@ -189,6 +191,29 @@ bool CShuntingYard::Run(std::string_view text) {
     }
 }
 
+// A range that a call or an intersection leaves as the formula's value stands for one cell,
+// as the peers read it: a column of cells its cell in the formula's row, a row of cells its
+// cell in the formula's column, a block the cell at both; #VALUE! where the formula's place
+// misses it. A range written out as the formula spreads its values instead.
+void ReadInFormulaPlace(CEvalContext& ctx, FormulaToken& result) {
+    const uint16_t c1 = std::min(result.firstColumn, result.lastColumn);
+    const uint16_t c2 = std::max(result.firstColumn, result.lastColumn);
+    const uint32_t r1 = std::min(result.firstRow, result.lastRow);
+    const uint32_t r2 = std::max(result.firstRow, result.lastRow);
+    const uint16_t column = c1 == c2 ? c1 : ctx.baseColumn;
+    const uint32_t row = r1 == r2 ? r1 : ctx.baseRow;
+    if (column < c1 || column > c2 || row < r1 || row > r2) {
+        result.type = kTokenEmpty;
+        result.number = 0;
+        if (result.error == 0) result.error = kErrValue;
+        return;
+    }
+    result.type = kTokenReference;
+    result.column = column;
+    result.row = row;
+    result.refFlags = result.firstFlags;
+}
+
 bool IsFormulaText(std::string_view text) {
     return !text.empty() && (text[0] == '=' || text[0] == '+');
 }
@@ -218,6 +243,7 @@ uint16_t EvaluateFormulaText(CEvalContext& ctx, std::string_view text, uint16_t 
 
 uint16_t FinishFormulaResult(CEvalContext& ctx) {
     FormulaToken& result = ctx.values[1];
+    if (result.type == kTokenArea && ctx.rangeComputed) ReadInFormulaPlace(ctx, result);
     if (result.type == kTokenArea) FetchRangeValues(ctx, result);
     if (result.type == kTokenReference) ResolveReferenceValue(ctx, result);
     switch (result.type) {

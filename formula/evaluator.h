@@ -14,8 +14,9 @@ namespace vl {
 // otherwise the status is #SYNTAX! (also for a text that is no formula).
 bool EvaluateFormula(CEvalContext& ctx, std::string_view text, uint16_t column, uint32_t row);
 
-// Turns the value in slot 1 into a formula's result: a range becomes the array of its
-// values and a reference its cell's value. The kind: kTokenNumber (also for an empty value),
+// Turns the value in slot 1 into a formula's result: a range written out becomes the array
+// of its values, a range a call or an intersection gave the cell in the formula's row or
+// column (#VALUE! where there is none), and a reference its cell's value. The kind: kTokenNumber (also for an empty value),
 // kTokenText, kTokenArray, or 0 for anything else.
 uint16_t FinishFormulaResult(CEvalContext& ctx);
 

@@ -67,18 +67,16 @@ std::size_t CountIn(const double* keys, std::size_t n, double v, bool orEqual) {
 
 bool ReadLookupKey(CEvalContext& ctx, FormulaToken& value, LookupKeys kind, LookupKey& key) {
     key.number = 0;
-    if (kind == LookupKeys::kTexts) {
-        // A value that yields no text compares as the empty text, not as the cell before.
-        key.text.clear();
-        GetStringArg(ctx, value, key.text);
-        return true;
-    }
-    // A number looked for meets numbers and texts that hold one; a text of blanks holds none.
+    key.text.clear();
+    // A text looked for meets texts only, a number numbers only, as both peers search: a
+    // text that holds a number is no number here.
     if (value.type == kTokenText) {
         const std::string_view text = ctx.stringPool.PopTempString();
-        return value.error == 0 && text.find_first_not_of(' ') != std::string_view::npos &&
-               TextAsNumber(text, key.number);
+        if (kind != LookupKeys::kTexts || value.error) return false;
+        key.text = text;
+        return true;
     }
+    if (kind == LookupKeys::kTexts) return false;
     return GetNumberArg(ctx, value, key.number) == 0;
 }
 
@@ -102,7 +100,10 @@ CLookupIndex::Build CLookupIndex::BuildFrom(CEvalContext& ctx, const CCellStore&
         CellToOperand(ctx, value, r);
         // A text the string pool refused reads differently when the pool has room.
         if (HoldsText(r) && value.type != kTokenText) return Build::kRefused;
-        if (!ReadLookupKey(ctx, value, kind, key)) continue;
+        if (!ReadLookupKey(ctx, value, kind, key)) {
+            others_ = true;
+            continue;
+        }
         if (isText_) {
             if (value.type != kTokenText || key.text.find('\0') != std::string::npos)
                 return Build::kRefused;
@@ -136,6 +137,8 @@ void CLookupIndex::Arrange(LookupKeys kind) {
             places_[sorted_[i]] = i;
         }
         for (std::size_t i = 0; i < n; i += kSampleStride) samples_.push_back(sortedNumbers_[i]);
+        ascending_ = std::is_sorted(numbers_.begin(), numbers_.end());
+        descending_ = std::is_sorted(numbers_.rbegin(), numbers_.rend());
     }
     std::size_t size = 16;
     while (size < 2 * std::size_t(n)) size *= 2;
@@ -216,6 +219,27 @@ std::size_t CLookupIndex::NextRun(std::size_t i) const {
 // is the first of each run of the very same key.
 // Type 0: the first of them; type 1: the largest key not above v, the first of its equals;
 // type -1: the smallest key not below v, the first of its equals.
+LookupAnswer CLookupIndex::FindSorted(double v, int type, LookupCell& found) const {
+    if (isText_ || others_ || std::isnan(v)) return LookupAnswer::kWalk;
+    const std::size_t n = sortedNumbers_.size();
+    const double reach = std::fabs(v) * 0x1p-48;
+    const auto& keys = sortedNumbers_;
+    if (type == 1 && ascending_) {
+        std::size_t last = CountBefore(v + reach, true);
+        while (last > 0 && keys[last - 1] > v && !ApproxEqual(keys[last - 1], v)) --last;
+        if (last == 0) return LookupAnswer::kNotFound;
+        return Answer(sorted_[last - 1], found);
+    }
+    if (type == -1 && descending_) {
+        std::size_t first = CountBefore(v - reach, false);
+        while (first < n && keys[first] < v && !ApproxEqual(keys[first], v)) ++first;
+        // The keys not below v are the first n - first cells in store order.
+        if (first == n) return LookupAnswer::kNotFound;
+        return Answer(int64_t(n - first - 1), found);
+    }
+    return LookupAnswer::kWalk;
+}
+
 LookupAnswer CLookupIndex::FindNumber(double v, int type, LookupCell& found) const {
     if (isText_ || std::isnan(v)) return LookupAnswer::kWalk;
     if (type != 0 && type != 1 && type != -1) return LookupAnswer::kNotFound;

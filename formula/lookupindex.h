@@ -50,6 +50,10 @@ public:
     // when the value cannot be answered here (a wildcard pattern, a NaN).
     LookupAnswer FindNumber(double v, int type, LookupCell& found) const;
     LookupAnswer FindText(std::string_view v, int type, LookupCell& found) const;
+    // The cell the halving of a not-greater (1) or not-smaller (-1) search finds, where the
+    // numbers stand sorted that way in store order with no other cell among them (the last
+    // key not above, or not below, v); kWalk otherwise.
+    LookupAnswer FindSorted(double v, int type, LookupCell& found) const;
 
     std::size_t Size() const { return cells_.size(); }
 
@@ -75,6 +79,8 @@ private:
     std::vector<uint32_t> places_;      // each entry's place in sorted_ (numbers)
     std::vector<uint32_t> slots_;       // a power of two, at most half full
     bool isText_ = false;
+    bool others_ = false;              // a stored cell that holds no key lies among them
+    bool ascending_ = false, descending_ = false; // keys in store order
 };
 
 } // namespace vl

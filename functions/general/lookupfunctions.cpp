@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vl {
 
@@ -47,15 +48,6 @@ bool Equal(const Sought& v, const LookupKey& key) {
     return MatchWildcard(v.key.text, key.text, &full) == 0 && full;
 }
 
-// Whether `key` replaces the best so far: type 1 the largest not above v, type -1 the
-// smallest not below it; of equal values the first stays.
-bool Better(const Sought& v, int type, const LookupKey& key, const LookupKey* best) {
-    int toSought = CompareKeys(v.isText, key, v.key);
-    if (type == 1) return toSought <= 0 && (!best || CompareKeys(v.isText, key, *best) > 0);
-    if (type == -1) return toSought >= 0 && (!best || CompareKeys(v.isText, key, *best) < 0);
-    return false;
-}
-
 struct Found {
     bool any = false;
     uint16_t column = 0;
@@ -67,7 +59,7 @@ LookupKeys KeysOf(const Sought& v) {
 }
 
 // A range searched again in a recalculation is answered by its index, which finds the cell
-// the walk would find; kWalk when there is none or it cannot answer.
+// the walk or the halving would find; kWalk when there is none or it cannot answer.
 LookupAnswer SearchIndex(CEvalContext& ctx, const CArgumentArea& area, const CellRange& part,
                          const Sought& v, int type, Found& found) {
     if (!area.Store() || !ctx.lookups.Active()) return LookupAnswer::kWalk;
@@ -77,33 +69,156 @@ LookupAnswer SearchIndex(CEvalContext& ctx, const CArgumentArea& area, const Cel
     const CLookupIndex* index = ctx.lookups.Find(ctx, *area.Store(), rect, KeysOf(v));
     if (!index) return LookupAnswer::kWalk;
     LookupCell cell;
-    const LookupAnswer answer = v.isText ? index->FindText(v.key.text, type, cell)
-                                         : index->FindNumber(v.key.number, type, cell);
+    const LookupAnswer answer = type != 0 ? (v.isText ? LookupAnswer::kWalk
+                                                      : index->FindSorted(v.key.number, type, cell))
+                                : v.isText ? index->FindText(v.key.text, type, cell)
+                                           : index->FindNumber(v.key.number, type, cell);
     if (answer == LookupAnswer::kFound)
         found = Found{true, uint16_t(cell.column - r.c1), cell.row - r.r1};
     return answer;
 }
 
-// The search shared by the four functions over a part of the area; a number looked for
-// passes over the cells that hold none: errors and texts that are no number.
+// A stored cell of the searched vector: whether it holds a key of the sought kind, the key,
+// and its place.
+struct Entry {
+    bool isKey = false;
+    LookupKey key;
+    uint16_t column = 0;
+    uint32_t row = 0;
+};
+
+// Where a cell lies from the sought value as the halving sees it: a cell of the other kind
+// lies above a number sought (texts sort after numbers) and below a text sought.
+int Side(const Sought& v, const Entry& e) {
+    if (!e.isKey) return v.isText ? -1 : 1;
+    return CompareKeys(v.isText, e.key, v.key);
+}
+
+// The walk from `from` that ends a not-greater (type 1) or not-smaller (-1) search: over the
+// cells on the sought side of v to the last of them before the first beyond v; an equal cell
+// ends it at the last of its run. Cells of the other kind are passed over. -1 for none.
+struct Walked {
+    const std::vector<Entry>& entries;
+    const Sought& v;
+    int type;
+    bool array;
+};
+
+int64_t WalkOn(const Walked& w, std::size_t from) {
+    const std::vector<Entry>& entries = w.entries;
+    const Sought& v = w.v;
+    int64_t best = -1;
+    for (std::size_t i = from; i < entries.size(); ++i) {
+        if (!entries[i].isKey) continue;
+        const int side = Side(v, entries[i]);
+        if (side == 0) {
+            while (i + 1 < entries.size() && entries[i + 1].isKey && Side(v, entries[i + 1]) == 0)
+                ++i;
+            return int64_t(i);
+        }
+        if (w.type == 1 ? side > 0 : side < 0) break;
+        best = int64_t(i);
+    }
+    return best;
+}
+
+// The not-greater or not-smaller search as both peers make it over data they take as sorted:
+// halving, given up for a walk from the start once the cells met are out of order, then a
+// walk on from where it stopped. Unsorted data gives what the halving meets, not the largest
+// value below v; of equal values the last of the run met is found.
+int64_t Bisect(const Walked& w) {
+    const std::vector<Entry>& entries = w.entries;
+    const Sought& v = w.v;
+    std::size_t start = 0;
+    while (start < entries.size() && !entries[start].isKey) ++start;
+    if (start == entries.size()) return -1;
+    const bool below = w.type == 1;
+    int64_t lo = int64_t(start), hi = int64_t(entries.size()) - 1;
+    std::size_t last = start;
+    const LookupKey* lastKey = &entries[start].key;
+    while (lo <= hi) {
+        const int64_t mid = (lo + hi) / 2;
+        const Entry& e = entries[std::size_t(mid)];
+        const int side = Side(v, e);
+        if (side == 0) return WalkOn(w, std::size_t(mid));
+        if (e.isKey && (side < 0) == below) {
+            const int order = CompareKeys(v.isText, *lastKey, e.key);
+            if (below ? order < 0 : order > 0) {
+                lastKey = &e.key;
+                last = std::size_t(mid);
+            } else if (order != 0) {
+                last = start;
+                break;
+            }
+        } else if (!e.isKey && (side < 0) == below) {
+            last = std::size_t(mid);
+        }
+        if ((side < 0) == below)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    if (int64_t(last) > hi && hi >= int64_t(start)) return -1;
+    return WalkOn(w, last);
+}
+
+// An array is halved to the end, whatever order its elements are in: an equal element gives
+// the last (type 1) or first (-1) of its run, else the one before where the halving ended.
+int64_t BisectArray(const Walked& w) {
+    const std::vector<Entry>& entries = w.entries;
+    const int64_t n = int64_t(entries.size());
+    if (n == 0) return -1;
+    const bool up = w.type == 1;
+    auto side = [&w](int64_t i) { return Side(w.v, w.entries[std::size_t(i)]); };
+    int64_t first = 0, last = n - 1, hit = 0;
+    for (int64_t length = last - first; length > 0; length = last - first) {
+        int64_t mid = first + length / 2;
+        const int c = side(mid);
+        if (c == 0) {
+            while (up && mid + 1 < n && side(mid + 1) == 0) ++mid;
+            while (!up && mid > 0 && side(mid - 1) == 0) --mid;
+            return mid;
+        }
+        if (length == 1) {
+            hit = (c < 0) == up ? last : first;
+            break;
+        }
+        ((c < 0) == up ? first : last) = mid;
+    }
+    if (hit == n - 1 && (up ? side(hit) <= 0 : side(hit) >= 0)) return hit;
+    return hit - 1;
+}
+
+// The search shared by the four functions over a part of the area: an exact match finds the
+// first equal cell, a number looked for passing over the cells that hold none (errors and
+// texts that are no number).
 Found SearchPart(CEvalContext& ctx, const CArgumentArea& area, const CellRange& part,
                  const Sought& v, int type) {
     Found found;
     if (SearchIndex(ctx, area, part, v, type, found) != LookupAnswer::kWalk) return found;
     const LookupKeys kind = KeysOf(v);
-    LookupKey best, key;
+    std::vector<Entry> entries;
     CArgumentArea::CPartWalk walk(area, part);
     while (const uint8_t* record = walk.Next()) {
         FormulaToken value;
         area.ReadValue(record, value);
-        if (!ReadLookupKey(ctx, value, kind, key)) continue;
-        bool hit = type == 0 ? Equal(v, key) : Better(v, type, key, found.any ? &best : nullptr);
-        if (!hit) continue;
-        found = Found{true, walk.ColumnOffset(), walk.RowOffset()};
-        if (type == 0) break;
-        std::swap(best, key);
+        Entry e;
+        e.isKey = ReadLookupKey(ctx, value, kind, e.key);
+        if (type == 0) {
+            if (e.isKey && Equal(v, e.key))
+                return Found{true, walk.ColumnOffset(), walk.RowOffset()};
+            continue;
+        }
+        e.column = walk.ColumnOffset();
+        e.row = walk.RowOffset();
+        entries.push_back(std::move(e));
     }
-    return found;
+    if (type == 0) return found;
+    const Walked w{entries, v, type, area.Store() == nullptr};
+    const int64_t at = w.array ? BisectArray(w) : Bisect(w);
+    if (at < 0) return found;
+    const Entry& e = entries[std::size_t(at)];
+    return Found{true, e.column, e.row};
 }
 
 // The value of the cell at the offsets in `from`; no cell gives an empty value.
@@ -120,7 +235,9 @@ template <bool Vertical> void TableLookup(CEvalContext& ctx) {
     int32_t type = 1, n = 0;
     CArgumentArea area(ctx);
     Sought v;
+    // Any flag but 0 (FALSE) asks for the sorted search, as both peers read it.
     FormulaError error = GetIntArg(ctx, Argument(ctx, 3), type, -1, 1);
+    if (type != 0) type = 1;
     error = MergeError(error, GetIntArg(ctx, Argument(ctx, 2), n, 1,
                                         Vertical ? int32_t(kMaxColumns) : int32_t(kMaxRows)));
     error = MergeError(error, area.Take(Argument(ctx, 1)));

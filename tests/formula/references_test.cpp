@@ -28,7 +28,12 @@ TEST(EvaluateFormulaText, RangesIntersectionsAndArrays) {
     EXPECT_EQ(book.Eval("=B2"), "x");
     EXPECT_EQ(book.Eval("=A1:B2 _ B2:C3"), "x");
     EXPECT_EQ(book.Eval("=A1:A2 _ B1:B2"), "#NULL!");
-    EXPECT_EQ(book.Eval("=A1:B3 _ A2:B3"), "{3, \"x\"; 5, 6}");
+    // A range an intersection leaves is read in the formula's place; an operator reads it all.
+    EXPECT_EQ(book.Eval("=(A1:B3 _ A2:B3)*1"), "{3, #NUM!; 5, 6}");
+    EXPECT_EQ(book.Eval("=A1:B3 _ A2:B3", "B3"), "6");
+    EXPECT_EQ(book.Eval("=A1:B3 _ A2:B3", "A2"), "3");
+    EXPECT_EQ(book.Eval("=A1:B3 _ A2:B3"), "#VALUE!");
+    EXPECT_EQ(book.Eval("=A1:B3 _ A2:B3", "C2"), "#VALUE!");
     // A single cell takes part as a range of one cell, on either side.
     EXPECT_EQ(book.Eval("=A1:B2 _ C1"), "#NULL!");
     EXPECT_EQ(book.Eval("=A1:B3 _ B3"), "6");
@@ -40,8 +45,12 @@ TEST(EvaluateFormulaText, RangesIntersectionsAndArrays) {
     EXPECT_EQ(book.Eval("=A1:B2 _ 2"), "#NULL!");
     EXPECT_EQ(book.Eval("={1,2} _ A1:B2"), "#NULL!");
     EXPECT_EQ(book.Eval("=B2:A1 _ B3:B2"), "x");
-    EXPECT_EQ(book.Eval("=B2:A1 _ A1:B2"), "{1, 2; 3, \"x\"}");
-    EXPECT_EQ(book.Eval("=A2:B1 _ B1:B2"), "{2; \"x\"}");
+    EXPECT_EQ(book.Eval("=(B2:A1 _ A1:B2)*1"), "{1, 2; 3, #NUM!}");
+    EXPECT_EQ(book.Eval("=B2:A1 _ A1:B2", "B2"), "x");
+    EXPECT_EQ(book.Eval("=(A2:B1 _ B1:B2)*1"), "{2; #NUM!}");
+    EXPECT_EQ(book.Eval("=A2:B1 _ B1:B2", "D1"), "2");
+    EXPECT_EQ(book.Eval("=A2:B1 _ B1:B2", "D2"), "x");
+    EXPECT_EQ(book.Eval("=A2:B1 _ B1:B2", "D3"), "#VALUE!");
     EXPECT_EQ(book.Eval("=\"a\" _ A1:B2&\"b\""), "#NULL!");
     EXPECT_EQ(book.Eval("=A1:A3+B1:B3"), "{3; #NUM!; 11}");
     EXPECT_EQ(book.Eval("=-A1:A2"), "{-1; -3}");
@@ -67,7 +76,8 @@ TEST(EvaluateFormulaText, WholeRowsAndColumns) {
     Numbers(book, book.Sheet(), {{"A2", 1}, {"C2", 2}, {"A4", 3}});
     EXPECT_EQ(book.Internal("=$2:$3", {0, 0}), "=R2:R3");
     EXPECT_EQ(book.Eval("=2:2 _ C:C"), "2");
-    EXPECT_EQ(book.Eval("=2:4 _ A:A"), "{1; ; 3}");
+    EXPECT_EQ(book.Eval("=(2:4 _ A:A)*1"), "{1; 0; 3}");
+    EXPECT_EQ(book.Eval("=2:4 _ A:A", "C4"), "3");
     EXPECT_EQ(book.Eval("=A:A _ 2:2"), "1");
     EXPECT_EQ(book.Eval("=A:A:2:2"), "#REF!");
 }

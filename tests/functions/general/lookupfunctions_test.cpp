@@ -6,30 +6,32 @@ TEST(LookupFunctions, MatchTypesOverArrays) {
     FunctionBook book;
     book.Check({
         {"=vLookUp(2,{1,\"a\";2,\"b\";3,\"c\"},2,0)", "b"},
-        {"=vLookUp(2.5,{1,\"a\";2,\"b\";3,\"c\"},2,-1)", "c"},
+        {"=vLookUp(2.5,{1,\"a\";2,\"b\";3,\"c\"},2,-1)", "b"},
         {"=vLookUp(2.5,{1,\"a\";2,\"b\";3,\"c\"},2,1)", "b"},
         {"=vLookUp(2.5,{1,\"a\";2,\"b\";3,\"c\"},2,)", "b"},
         {"=hLookUp(\"*bc??\",{\"abc\",\"abcde\",\"ac\";1,2,3},2,0)", "2"},
-        // Unsorted data: the largest value not above v wherever it stands.
+        // Unsorted data: the element the halving ends at, as both peers find it; any flag
+        // but 0 is the sorted search.
         {"=VLOOKUP(3,{5,\"e\";1,\"a\";3,\"c\";2,\"b\"},2,1)", "c"},
-        {"=VLOOKUP(4,{5,\"e\";1,\"a\";3,\"c\";2,\"b\"},2,1)", "c"},
-        {"=VLOOKUP(4,{5,\"e\";1,\"a\";3,\"c\";2,\"b\"},2,-1)", "e"},
+        {"=VLOOKUP(4,{5,\"e\";1,\"a\";3,\"c\";2,\"b\"},2,1)", "b"},
+        {"=VLOOKUP(4,{5,\"e\";1,\"a\";3,\"c\";2,\"b\"},2,-1)", "b"},
         {"=VLOOKUP(0,{5,\"e\";1,\"a\"},2,1)", "#N/A!"},
-        // Of equal values the first in row order, for every type.
+        // Of equal values the first in row order for an exact match, the last of the run the
+        // halving meets for a sorted one.
         {"=VLOOKUP(2,{1,\"x\";2,\"y\";2,\"z\"},2,0)", "y"},
-        {"=VLOOKUP(2,{1,\"x\";2,\"y\";2,\"z\"},2,1)", "y"},
-        {"=VLOOKUP(2,{3,\"x\";2,\"y\";2,\"z\"},2,-1)", "y"},
+        {"=VLOOKUP(2,{1,\"x\";2,\"y\";2,\"z\"},2,1)", "z"},
+        {"=VLOOKUP(2,{3,\"x\";2,\"y\";2,\"z\"},2,-1)", "z"},
         {"=VLOOKUP(\"B\",{\"a\",1;\"b\",2},2,0)", "2"},
         {"=VLOOKUP(\"b*\",{\"a\",1;\"bcd\",2},2,0)", "2"},
         {"=VLOOKUP(\"b\",{\"a\",1;\"bcd\",2},2,0)", "#N/A!"},
-        // A text looked for meets numbers as their text: "10" sorts before "9".
+        // A text looked for meets no number: in an array numbers lie below every text.
         {"=VLOOKUP(\"9\",{10,\"ten\";8,\"eight\"},2,1)", "eight"},
         {"=VLOOKUP(\"9\",{10,\"ten\"},2,1)", "ten"},
-        // A number looked for reads numeric text and passes over errors and other texts.
-        {"=VLOOKUP(2,{\"2\",\"two\"},2,0)", "two"},
+        // A number looked for meets numbers only: no numeric text, no error, no other text.
+        {"=VLOOKUP(2,{\"2\",\"two\"},2,0)", "#N/A!"},
         {"=VLOOKUP(2,{#N/A!,\"x\";\"y\",\"z\";2,\"w\"},2,0)", "w"},
         {"=VLOOKUP(0,{\"\",\"x\";\"  \",\"y\";0,\"z\"},2,0)", "z"},
-        {"=VLOOKUP(\"#N/A!\",{#N/A!,\"x\"},2,0)", "x"},
+        {"=VLOOKUP(\"#N/A!\",{#N/A!,\"x\"},2,0)", "#N/A!"},
         {"=VLOOKUP(1,{1,#DIV/0!},2,0)", "#DIV/0!"},
         {"=TYPE(VLOOKUP(1,{1,,3},2,0))", "1"}, // an empty value is of the number type
         {"=VLOOKUP({1;3},{1,\"a\";3,\"c\"},2,0)", "{\"a\"; \"c\"}"},
@@ -43,7 +45,7 @@ TEST(LookupFunctions, MatchTypesOverArrays) {
         {"=VLOOKUP(1,5,2,0)", "#VALUE!"},
         {"=HLOOKUP(2,{1,2;3,4},3,0)", "#REF!"},
         {"=HLOOKUP(2,{1,2;3,4},2,0)", "4"},
-        {"=lookUp(3,{1,5,3,4;\"a\",\"b\",\"c\",\"d\"})", "c"},
+        {"=lookUp(3,{1,5,3,4;\"a\",\"b\",\"c\",\"d\"})", "a"},
         {"=lookUp(3,{1,5,3,4},{\"a\",\"b\",\"c\",\"d\"})", "c"},
         {"=LOOKUP(2,{1,\"a\";2,\"b\";3,\"c\"})", "b"},
         // Three arguments match exactly, two take the largest not above v; stored workbooks
@@ -54,17 +56,16 @@ TEST(LookupFunctions, MatchTypesOverArrays) {
         {"=LOOKUP(1)", "#SYNTAX!"},
         {"=match(\"b\",{1,2,3;\"a\",\"b\",\"c\"},0)", "#N/A!"}, // no row nor column
         {"=match(\"*bc??\",{\"abc\",\"abcde\",\"ac\"},0)", "2"},
-        // A number looked for never meets a text or an error; a numeric text reads as its
-        // number, as in VLOOKUP.
+        // A number looked for never meets a text or an error, numeric texts too.
         {"=MATCH(0,{\"x\",1,2},0)", "#N/A!"},
         {"=MATCH(0,{\"x\",1,0},0)", "3"},
         {"=MATCH(0,{#N/A!,\"\",0},0)", "3"},
         {"=MATCH(0.5,{\"x\",1,2},1)", "#N/A!"},
         {"=MATCH(-1,{\"x\",7},-1)", "2"},
-        {"=MATCH(3,{1,2,\"x\",3},1)", "4"},
-        {"=MATCH(2,{\" 2 \",3},0)", "1"},
+        {"=MATCH(3,{1,2,\"x\",3},1)", "2"},
+        {"=MATCH(2,{\" 2 \",3},0)", "#N/A!"},
         {"=MATCH(2.5,{1,2,3},)", "2"},
-        {"=MATCH(2.5,{1,2,3},-1)", "3"},
+        {"=MATCH(2.5,{1,2,3},-1)", "#N/A!"},
         {"=MATCH(\"B\",{\"c\",\"a\",\"b\"},1)", "3"},
         {"=MATCH(2,{1,2,3},{0,1})", "{2, 2}"},
         {"=MATCH(4,{1,2,3},0)", "#N/A!"},

@@ -32,7 +32,9 @@ TEST(LookupIndexEdges, NegativeZeroFindsZeroInALargeIndex) {
         "=MATCH(PRODUCT(-1,0),A1:A40000,1)",
         "=MATCH(PRODUCT(-1,0),A1:A40000,-1)",
     };
-    const char* expected[] = {"20001", "1", "20001", "20001"};
+    // A not-smaller search over keys sorted up finds nothing past the first key, as both
+    // peers search.
+    const char* expected[] = {"20001", "1", "20001", "#N/A!"};
     for (int i = 0; i < 4; ++i) {
         book.Formula("D" + std::to_string(i + 1), formulas[i]);
         book.Formula("E" + std::to_string(i + 1), formulas[i]);
@@ -43,7 +45,9 @@ TEST(LookupIndexEdges, NegativeZeroFindsZeroInALargeIndex) {
         EXPECT_EQ(book.Shown("D" + std::to_string(i + 1)), expected[i]) << "walked";
         EXPECT_EQ(book.Shown("E" + std::to_string(i + 1)), expected[i]) << "indexed";
     }
-    // Seven of the eight searches of A1:A40000: MATCH and VLOOKUP read its cells alike.
+    // Seven of the eight searches of A1:A40000: MATCH and VLOOKUP read its cells alike (the
+    // not-smaller search over keys sorted up is asked of the index, which leaves it to the
+    // halving).
     EXPECT_EQ(book.Ctx().lookups.Served(), 7u);
 }
 
@@ -87,20 +91,54 @@ TEST(LookupIndexEdges, NumbersEqualTo15DigitsGiveTheFirstOfThem) {
     book.Number("A5", 0.7);
     const char* formulas[] = {
         "=MATCH(0.1*3,A1:A5,0)", "=MATCH(0.1*3,A1:A5,1)",  "=MATCH(0.3,A1:A5,1)",
-        "=MATCH(0.3,A1:A5,-1)",  "=MATCH(0.1*3,A1:A5,-1)",
+        "=MATCH(0.3,A1:A5,-1)",  "=MATCH(0.1*3,A1:A5,-1)", "=MATCH(0.3,A1:A5,0)",
+        "=VLOOKUP(0.3,A1:A5,1,0)",
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         book.Formula("D" + std::to_string(i + 1), formulas[i]);
         book.Formula("E" + std::to_string(i + 1), formulas[i]);
     }
     ASSERT_TRUE(book.Recalc());
-    for (int i = 0; i < 5; ++i) {
+    // An exact match finds the first of them; a sorted search the last of the equal run its
+    // halving meets.
+    const char* expected[] = {"1", "2", "2", "2", "2", "1", "0.3"};
+    for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(formulas[i]);
-        EXPECT_EQ(book.Shown("D" + std::to_string(i + 1)), "1") << "walked";
-        EXPECT_EQ(book.Shown("E" + std::to_string(i + 1)), "1") << "indexed";
+        EXPECT_EQ(book.Shown("D" + std::to_string(i + 1)), expected[i]) << "walked";
+        EXPECT_EQ(book.Shown("E" + std::to_string(i + 1)), expected[i]) << "indexed";
     }
-    // The first searches walk; the index serves the later ones.
-    EXPECT_GE(book.Ctx().lookups.Served(), 5u);
+    // The first exact search walks; the index serves later ones.
+    EXPECT_GE(book.Ctx().lookups.Served(), 1u);
+}
+
+} // namespace vl::test
+
+namespace vl::test {
+
+// Sorted keys with runs of equal ones: the index answers the second search of each range as
+// the halving answers the first, the last of an equal run or the last key short of v.
+TEST(LookupIndexEdges, SortedRunsGiveTheLastOfThemIndexedOrHalved) {
+    FunctionBook book;
+    const double up[] = {1, 2, 2, 3, 3, 3, 5, 8};
+    for (int r = 0; r < 8; ++r) {
+        book.Number("A" + std::to_string(r + 1), up[r]);
+        book.Number("B" + std::to_string(r + 1), up[7 - r]);
+    }
+    const char* formulas[] = {"=MATCH(3,A1:A8,1)",  "=MATCH(2.5,A1:A8,1)", "=MATCH(0.5,A1:A8,1)",
+                              "=MATCH(9,A1:A8,1)",  "=MATCH(2.5,B1:B8,-1)", "=MATCH(3,B1:B8,-1)",
+                              "=MATCH(9,B1:B8,-1)", "=MATCH(0,B1:B8,-1)"};
+    const char* expected[] = {"6", "3", "#N/A!", "8", "5", "5", "#N/A!", "8"};
+    for (int i = 0; i < 8; ++i) {
+        book.Formula("D" + std::to_string(i + 1), formulas[i]);
+        book.Formula("E" + std::to_string(i + 1), formulas[i]);
+    }
+    ASSERT_TRUE(book.Recalc());
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(formulas[i]);
+        EXPECT_EQ(book.Shown("D" + std::to_string(i + 1)), expected[i]) << "first";
+        EXPECT_EQ(book.Shown("E" + std::to_string(i + 1)), expected[i]) << "again";
+    }
+    EXPECT_GE(book.Ctx().lookups.Served(), 8u);
 }
 
 } // namespace vl::test
