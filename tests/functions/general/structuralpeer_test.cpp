@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -429,7 +430,7 @@ private:
 using Formulas = std::map<std::pair<int, std::string>, std::string>;
 
 // The book as the peer holds it after a step: its names and every cell, with `instead`'s
-// formulas where it names a cell.
+// formulas (or values) where it names a cell; an empty text there leaves the cell empty.
 std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead = {}) {
     auto book = std::make_unique<CPeerBook>(Split(step.names, ','));
     for (int s = 0; s < 3; ++s) {
@@ -438,8 +439,9 @@ std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead =
             const std::vector<std::string> f = Split(c, ' ');
             const auto other = instead.find({s, f[0]});
             // Array elements come with their anchor's formula.
-            if (other != instead.end())
-                book->Type(s, f[0], other->second);
+            if (other != instead.end()) {
+                if (!other->second.empty()) book->Type(s, f[0], other->second);
+            }
             else if (f.size() >= 3)
                 book->Type(s, f[0], f[1]);
         }
@@ -447,7 +449,7 @@ std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead =
     // Formulas of ours where the peer has a value or nothing.
     for (const auto& [at, text] : instead) {
         const Place p = At(at.second);
-        if (!FindCell(book->Sheet(at.first).cells, p.row, p.column))
+        if (!text.empty() && !FindCell(book->Sheet(at.first).cells, p.row, p.column))
             book->Type(at.first, at.second, text);
     }
     // Values where no array spread.
@@ -456,7 +458,7 @@ std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead =
         if (step.cells[s].empty()) continue;
         for (const std::string& c : Split(step.cells[s], '\t')) {
             const std::vector<std::string> f = Split(c, ' ');
-            if (f.size() == 2 && f[1][0] != '#') {
+            if (f.size() == 2 && f[1][0] != '#' && !instead.count({s, f[0]})) {
                 // A value where nothing spreads.
                 const Place p = At(f[0]);
                 if (!FindCell(book->Sheet(s).cells, p.row, p.column)) book->Type(s, f[0], f[1]);
@@ -565,6 +567,13 @@ std::string FirstCellApart(Sheet& a, Sheet& b, Passed& passed) {
 
 // ---- the reasons' models: what a listed reason lets differ ----------------------------------
 
+// A cell's formula and value apart: "A1 formula value" or "A1 value".
+std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
+    const std::vector<std::string> f = Split(cell, ' ');
+    if (f.size() >= 3) return {f[1], f[2]};
+    return {"", f.size() >= 2 ? f[1] : ""};
+}
+
 // A formula's pieces: references (with their worksheet) and the text between them.
 std::vector<std::pair<bool, std::string>> Pieces(const std::string& formula) {
     static const std::regex reference(
@@ -629,10 +638,13 @@ bool ReferenceExplained(const std::string& reason, const std::string& ours,
 // The reasons whose model works out our formulas from the peer's, reference by reference.
 bool Modelled(const std::string& reason) {
     return reason == "corners" || reason == "peer-revives" || reason == "whole-column" ||
-           reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split";
+           reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split" ||
+           reason == "transpose-scatter" || reason == "peer-transpose" ||
+           reason == "peer-circular" || reason == "peer-cut";
 }
 
-// Where a Paste put its block: the worksheet and the cells (none without a Paste).
+// Where a Paste put its block, or the block a Transpose turned: the worksheet and the cells
+// (none without either).
 struct Drop {
     int sheet = -1;
     CellRange cells;
@@ -660,6 +672,163 @@ bool IntoDrop(const Drop& drop, int here, const std::string& ref) {
     return false;
 }
 
+// The worksheet (by index: `here` without a name, -1 for a name not in `names`) and the cells a
+// reference names: "A1", "A1:B2", "A:B", "3:7", with or without $ and a worksheet's name.
+struct Area {
+    int sheet = -1;
+    CellRange cells;
+};
+
+std::optional<Area> AreaOf(const std::string& ref, int here, const std::vector<std::string>& names) {
+    static const std::regex part(R"(^\$?([A-Z]*)\$?(\d*|ROWMAX)$)");
+    Area area{here, {}};
+    std::string body = ref;
+    if (const std::size_t bang = ref.find('!'); bang != std::string::npos) {
+        const auto name = std::ranges::find(names, ref.substr(0, bang));
+        area.sheet = name == names.end() ? -1 : int(name - names.begin());
+        body = ref.substr(bang + 1);
+    }
+    if (body.find('#') != std::string::npos) return std::nullopt;
+    const std::size_t colon = body.find(':');
+    const std::string ends[2] = {body.substr(0, colon),
+                                 colon == std::string::npos ? body : body.substr(colon + 1)};
+    uint16_t columns[2];
+    uint32_t rows[2];
+    for (int i = 0; i < 2; ++i) {
+        std::smatch m;
+        if (!std::regex_match(ends[i], m, part) || (m[1].length() == 0 && m[2].length() == 0))
+            return std::nullopt;
+        const std::string row = m[2];
+        rows[i] = row.empty() ? (i ? 2097151u : 0u)
+                  : row == "ROWMAX" ? 2097151u
+                                    : uint32_t(std::stoul(row) - 1);
+        columns[i] = m[1].length() == 0 ? uint16_t(i ? 0xFFFF : 0) : At(m[1].str() + "1").column;
+    }
+    area.cells = {std::min(columns[0], columns[1]), std::min(rows[0], rows[1]),
+                  std::max(columns[0], columns[1]), std::max(rows[0], rows[1])};
+    return area;
+}
+
+bool Overlap(const CellRange& a, const CellRange& b) {
+    return a.c1 <= b.c2 && b.c1 <= a.c2 && a.r1 <= b.r2 && b.r1 <= a.r2;
+}
+
+// Whether a formula written on worksheet `here` reads any of `areas`.
+bool Reads(const std::string& formula, int here, const std::vector<std::string>& names,
+           const std::vector<Area>& areas) {
+    for (const auto& [isReference, text] : Pieces(formula)) {
+        if (!isReference) continue;
+        const std::optional<Area> a = AreaOf(text, here, names);
+        if (!a) continue;
+        for (const Area& b : areas)
+            if (a->sheet == b.sheet && Overlap(a->cells, b.cells)) return true;
+    }
+    return false;
+}
+
+// The block a Transpose turned, turned: rows become columns from the same first cell.
+CellRange Turned(const CellRange& r) {
+    return {r.c1, r.r1, uint16_t(r.c1 + (r.r2 - r.r1)), r.r1 + (r.c2 - r.c1)};
+}
+
+// A cell's formula, or for a cell of a spreading array its anchor's; empty for a value.
+std::string FormulaOf(const Sheet& sheet, std::pair<uint32_t, uint16_t> key) {
+    if (const auto c = sheet.cells.find(key); c != sheet.cells.end()) {
+        const std::vector<std::string> f = Split(c->second, ' ');
+        if (f.size() >= 3) return f[1];
+    }
+    for (const auto& [anchor, size] : sheet.arrays)
+        if (anchor != key && InArea(anchor, size, key)) return FormulaOf(sheet, anchor);
+    return "";
+}
+
+// A Transpose we refused and the peer made: ours must be the state the step started from,
+// and the peer's must differ from that state only in the block, the place it turned to, and
+// the formulas that read them (or read what changed there, at any remove).
+std::string RefusedScatter(const Step& step, const std::string (&ours)[3],
+                           const std::string* before, const Drop& drop) {
+    if (!before || drop.sheet < 0) return "no state before the Transpose";
+    for (int s = 0; s < 3; ++s) {
+        Passed unused;
+        const std::string d = FirstDifference(ours[s], before[s], unused);
+        if (!d.empty())
+            return "worksheet " + std::to_string(s) + " is not as before the refused Transpose: " + d;
+    }
+    std::vector<Area> reached{{drop.sheet, drop.cells}, {drop.sheet, Turned(drop.cells)}};
+    std::vector<std::pair<int, std::pair<uint32_t, uint16_t>>> apart;
+    Sheet after[3], was[3];
+    for (int s = 0; s < 3; ++s) {
+        after[s] = Read(step.cells[s]);
+        was[s] = Read(before[s]);
+        std::set<std::pair<uint32_t, uint16_t>> keys;
+        for (const auto& c : after[s].cells) keys.insert(c.first);
+        for (const auto& c : was[s].cells) keys.insert(c.first);
+        for (const auto& key : keys) {
+            const auto a = after[s].cells.find(key), b = was[s].cells.find(key);
+            const bool same = a != after[s].cells.end() && b != was[s].cells.end() &&
+                              a->second == b->second;
+            const Place at{key.second, key.first};
+            if (!same && !std::ranges::any_of(reached, [&](const Area& r) {
+                    return r.sheet == s && RangeContains(r.cells, at.column, at.row);
+                }))
+                apart.push_back({s, key});
+        }
+    }
+    // A formula that reads what changed takes the change; until none is left to take.
+    for (bool took = true; took && !apart.empty();) {
+        took = false;
+        std::erase_if(apart, [&](const auto& cell) {
+            const auto& [s, key] = cell;
+            const std::string a = FormulaOf(after[s], key), b = FormulaOf(was[s], key);
+            if (!Reads(a, s, drop.names, reached) && !Reads(b, s, drop.names, reached)) return false;
+            reached.push_back({s, {key.second, key.first, key.second, key.first}});
+            took = true;
+            return true;
+        });
+    }
+    if (apart.empty()) return "";
+    const auto& [s, key] = apart.front();
+    const auto a = after[s].cells.find(key);
+    return "worksheet " + std::to_string(s) + ": the peer changed " +
+           (a == after[s].cells.end() ? ColumnName(key.second) + std::to_string(key.first + 1)
+                                      : a->second) +
+           ", which the Transpose does not reach";
+}
+
+// A reference of the peer's that the Transpose left on its old place in the block, as ours
+// follows its cell there: one cell with a $ or a worksheet's name; else empty.
+std::string Followed(const std::string& peer, int here, const Drop& drop) {
+    static const std::regex cell(R"(^((?:[A-Za-z][A-Za-z0-9]*!)?)(\$?)([A-Z]+)(\$?)(\d+)$)");
+    std::smatch m;
+    if (!std::regex_match(peer, m, cell) || (m[1].length() + m[2].length() + m[4].length() == 0))
+        return "";
+    const std::optional<Area> a = AreaOf(peer, here, drop.names);
+    if (!a || a->sheet != drop.sheet || !RangeContains(drop.cells, a->cells.c1, a->cells.r1))
+        return "";
+    const uint16_t column = uint16_t(drop.cells.c1 + (a->cells.r1 - drop.cells.r1));
+    const uint32_t row = drop.cells.r1 + (a->cells.c1 - drop.cells.c1);
+    return m[1].str() + m[2].str() + ColumnName(column) + m[4].str() + std::to_string(row + 1);
+}
+
+// A formula of the peer's that reads its own cell: the peer counts it, ours is circular.
+bool ReadsItself(const std::string& formula, int here, Place at,
+                 const std::vector<std::string>& names) {
+    return Reads(formula, here, names, {{here, {at.column, at.row, at.column, at.row}}});
+}
+
+// A cell the peer left while its Cut waited and a number was typed: an array reading the typed
+// cell, or one of its cells, beside the typed cell and showing #REF!.
+bool LeftByTheCut(const Step& step, int s, std::pair<uint32_t, uint16_t> key,
+                  const std::string& text) {
+    if (step.edit[2] != "type" || std::stoi(step.edit[3]) != s) return false;
+    const Place typed = At(step.edit[4]);
+    const auto [formula, value] = FormulaAndValue(text);
+    const std::string a1 = ColumnName(typed.column) + std::to_string(typed.row + 1);
+    return value == "#REF!" && (formula.empty() || formula == "=" + a1) &&
+           key.first >= typed.row && key.first <= typed.row + 1 && key.second >= typed.column &&
+           key.second <= typed.column + 1 && key != std::pair{typed.row, typed.column};
+}
+
 // Whether our formula is the peer's as the reason changes it: the same text between the
 // references, each reference the peer's or one the reason explains.
 bool FormulaExplained(const std::string& reason, const std::string& ours, const std::string& peer,
@@ -677,18 +846,13 @@ bool FormulaExplained(const std::string& reason, const std::string& ours, const 
     bool changed = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == b[i]) continue;
-        if (!a[i].first || !b[i].first || !ReferenceExplained(reason, a[i].second, b[i].second))
-            return false;
+        const bool explained = reason == "peer-transpose"
+                                   ? a[i].second == Followed(b[i].second, here, drop)
+                                   : ReferenceExplained(reason, a[i].second, b[i].second);
+        if (!a[i].first || !b[i].first || !explained) return false;
         changed = true;
     }
     return changed;
-}
-
-// A cell's formula and value apart: "A1 formula value" or "A1 value".
-std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
-    const std::vector<std::string> f = Split(cell, ' ');
-    if (f.size() >= 3) return {f[1], f[2]};
-    return {"", f.size() >= 2 ? f[1] : ""};
 }
 
 // A listed step judged by its reason's model: every formula of ours that differs from the
@@ -696,8 +860,10 @@ std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
 // where the changed formulas reach: there it must be what the peer's state with our changed
 // formulas computes. The first difference the reason does not explain, or empty.
 std::string UnexplainedDifference(const std::string& reason, const Step& step,
-                                  const std::string (&ours)[3], const Drop& drop = {}) {
-    Formulas changed;
+                                  const std::string (&ours)[3], const Drop& drop = {},
+                                  const std::string* before = nullptr) {
+    if (reason == "transpose-scatter") return RefusedScatter(step, ours, before, drop);
+    Formulas changed, peerChanged;
     Sheet mine[3], peers[3];
     for (int s = 0; s < 3; ++s) {
         mine[s] = Read(ours[s]);
@@ -719,11 +885,23 @@ std::string UnexplainedDifference(const std::string& reason, const Step& step,
             const std::string a1 = text.substr(0, text.find(' '));
             changed[{s, a1}] = formula;
         }
-        for (const auto& [key, text] : peers[s].cells)
-            if (!mine[s].cells.count(key))
+        for (const auto& [key, text] : peers[s].cells) {
+            if (mine[s].cells.count(key)) continue;
+            if (reason != "peer-cut" || !LeftByTheCut(step, s, key, text))
                 return "worksheet " + std::to_string(s) + ": ours (none), peer " + text;
+            changed[{s, text.substr(0, text.find(' '))}] = "";
+        }
+        // The peer's value of a formula that reads its own cell stands in for the formula:
+        // what reads it then takes the peer's value, and ours where ours computes otherwise.
+        if (reason == "peer-circular")
+            for (const auto& [key, text] : peers[s].cells) {
+                const auto [formula, value] = FormulaAndValue(text);
+                if (!formula.empty() && ReadsItself(formula, s, {key.second, key.first},
+                                                    Split(step.names, ',')))
+                    peerChanged[{s, text.substr(0, text.find(' '))}] = value;
+            }
     }
-    auto asPeer = PeerState(step), asOurs = PeerState(step, changed);
+    auto asPeer = PeerState(step, peerChanged), asOurs = PeerState(step, changed);
     if (!asPeer->Recalc() || !asOurs->Recalc()) return "no recalculation";
     for (int s = 0; s < 3; ++s) {
         const Sheet before = Read(asPeer->Cells(s)), after = Read(asOurs->Cells(s));
@@ -778,6 +956,9 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
         }
         ASSERT_TRUE(book->Recalc());
         std::string lastCut; // the range of the last Cut
+        // The state the next step starts from: the peer's after a step compared, ours after one
+        // the peer could not answer.
+        std::string before[3] = {book->Cells(0), book->Cells(1), book->Cells(2)};
         for (const Step& step : sc.steps) {
             const int index = std::stoi(step.edit[1]);
             if (!step.peerKnown) {
@@ -787,6 +968,7 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                 const std::string fault = book->EditUndoneAndRedone(step.edit);
                 EXPECT_EQ(fault, "") << sc.id << "\t" << index << "\t" << step.edit[2];
                 ++(fault.empty() ? undoneAndRedone.first : undoneAndRedone.second);
+                for (int s = 0; s < 3; ++s) before[s] = book->Cells(s);
                 continue;
             }
             ++edits;
@@ -816,6 +998,8 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
             edit += step.peerDone        ? ", peer done)"
                     : step.peerUnchanged ? ", peer unchanged)"
                                          : ", peer refused)";
+            const std::string was[3] = {before[0], before[1], before[2]};
+            for (int s = 0; s < 3; ++s) before[s] = step.cells[s];
             if (difference.empty()) {
                 ++equal;
                 ++byKind[step.edit[2]].second;
@@ -841,7 +1025,16 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                                  to.row + b.row - a.row},
                                 Split(step.names, ',')};
                     }
-                    const std::string fault = UnexplainedDifference(reason, step, ourCells, drop);
+                    if (step.edit[2] == "transpose") {
+                        const std::size_t colon = step.edit[4].find(':');
+                        const Place a = At(step.edit[4].substr(0, colon)),
+                                    b = At(step.edit[4].substr(colon + 1));
+                        drop = {std::stoi(step.edit[3]),
+                                {a.column, a.row, b.column, b.row},
+                                Split(step.names, ',')};
+                    }
+                    const std::string fault =
+                        UnexplainedDifference(reason, step, ourCells, drop, was);
                     EXPECT_EQ(fault, "") << "listed step " << sc.id << "\t" << index << " ("
                                          << reason << ") differs otherwise too";
                     ++modelled[reason];
