@@ -441,8 +441,7 @@ std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead =
             // Array elements come with their anchor's formula.
             if (other != instead.end()) {
                 if (!other->second.empty()) book->Type(s, f[0], other->second);
-            }
-            else if (f.size() >= 3)
+            } else if (f.size() >= 3)
                 book->Type(s, f[0], f[1]);
         }
     }
@@ -679,7 +678,8 @@ struct Area {
     CellRange cells;
 };
 
-std::optional<Area> AreaOf(const std::string& ref, int here, const std::vector<std::string>& names) {
+std::optional<Area> AreaOf(const std::string& ref, int here,
+                           const std::vector<std::string>& names) {
     static const std::regex part(R"(^\$?([A-Z]*)\$?(\d*|ROWMAX)$)");
     Area area{here, {}};
     std::string body = ref;
@@ -699,7 +699,7 @@ std::optional<Area> AreaOf(const std::string& ref, int here, const std::vector<s
         if (!std::regex_match(ends[i], m, part) || (m[1].length() == 0 && m[2].length() == 0))
             return std::nullopt;
         const std::string row = m[2];
-        rows[i] = row.empty() ? (i ? 2097151u : 0u)
+        rows[i] = row.empty()       ? (i ? 2097151u : 0u)
                   : row == "ROWMAX" ? 2097151u
                                     : uint32_t(std::stoul(row) - 1);
         columns[i] = m[1].length() == 0 ? uint16_t(i ? 0xFFFF : 0) : At(m[1].str() + "1").column;
@@ -752,7 +752,8 @@ std::string RefusedScatter(const Step& step, const std::string (&ours)[3],
         Passed unused;
         const std::string d = FirstDifference(ours[s], before[s], unused);
         if (!d.empty())
-            return "worksheet " + std::to_string(s) + " is not as before the refused Transpose: " + d;
+            return "worksheet " + std::to_string(s) +
+                   " is not as before the refused Transpose: " + d;
     }
     std::vector<Area> reached{{drop.sheet, drop.cells}, {drop.sheet, Turned(drop.cells)}};
     std::vector<std::pair<int, std::pair<uint32_t, uint16_t>>> apart;
@@ -765,8 +766,8 @@ std::string RefusedScatter(const Step& step, const std::string (&ours)[3],
         for (const auto& c : was[s].cells) keys.insert(c.first);
         for (const auto& key : keys) {
             const auto a = after[s].cells.find(key), b = was[s].cells.find(key);
-            const bool same = a != after[s].cells.end() && b != was[s].cells.end() &&
-                              a->second == b->second;
+            const bool same =
+                a != after[s].cells.end() && b != was[s].cells.end() && a->second == b->second;
             const Place at{key.second, key.first};
             if (!same && !std::ranges::any_of(reached, [&](const Area& r) {
                     return r.sheet == s && RangeContains(r.cells, at.column, at.row);
@@ -780,7 +781,8 @@ std::string RefusedScatter(const Step& step, const std::string (&ours)[3],
         std::erase_if(apart, [&](const auto& cell) {
             const auto& [s, key] = cell;
             const std::string a = FormulaOf(after[s], key), b = FormulaOf(was[s], key);
-            if (!Reads(a, s, drop.names, reached) && !Reads(b, s, drop.names, reached)) return false;
+            if (!Reads(a, s, drop.names, reached) && !Reads(b, s, drop.names, reached))
+                return false;
             reached.push_back({s, {key.second, key.first, key.second, key.first}});
             took = true;
             return true;
@@ -824,8 +826,8 @@ bool LeftByTheCut(const Step& step, int s, std::pair<uint32_t, uint16_t> key,
     const Place typed = At(step.edit[4]);
     const auto [formula, value] = FormulaAndValue(text);
     const std::string a1 = ColumnName(typed.column) + std::to_string(typed.row + 1);
-    return value == "#REF!" && (formula.empty() || formula == "=" + a1) &&
-           key.first >= typed.row && key.first <= typed.row + 1 && key.second >= typed.column &&
+    return value == "#REF!" && (formula.empty() || formula == "=" + a1) && key.first >= typed.row &&
+           key.first <= typed.row + 1 && key.second >= typed.column &&
            key.second <= typed.column + 1 && key != std::pair{typed.row, typed.column};
 }
 
@@ -896,8 +898,8 @@ std::string UnexplainedDifference(const std::string& reason, const Step& step,
         if (reason == "peer-circular")
             for (const auto& [key, text] : peers[s].cells) {
                 const auto [formula, value] = FormulaAndValue(text);
-                if (!formula.empty() && ReadsItself(formula, s, {key.second, key.first},
-                                                    Split(step.names, ',')))
+                if (!formula.empty() &&
+                    ReadsItself(formula, s, {key.second, key.first}, Split(step.names, ',')))
                     peerChanged[{s, text.substr(0, text.find(' '))}] = value;
             }
     }
@@ -1190,6 +1192,134 @@ TEST(StructuralPeer, ACutEndedBeforeItsPasteExplainsOnlyTheDropAndItsReaders) {
         if (*c.ours1) step.cells[1] = "B1 =Sa!D2 6";
         const std::string ours[3] = {c.ours0, c.ours1, ""};
         const std::string fault = UnexplainedDifference("cut-split", step, ours, drop);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// A Transpose we refuse and the peer makes: ours must be the state before it, and the peer may
+// differ from that state only in the block, where it turned to, and what reads them.
+TEST(StructuralPeer, ARefusedTransposeExplainsOnlyTheScatterAndItsReaders) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    const Drop block{0, {5, 12, 5, 13}, {"Sa", "Sb", "Sc"}}; // F13:F14, turned to F13:G13
+    const std::string before = "A1 4\tF13 5\tF14 6\tM1 =SUM(F13:F14) 11\tN1 =M1*2 22";
+    struct Case {
+        const char* peer;
+        const char* ours;
+        bool withBefore;
+        bool explained;
+    };
+    const char* peer = "A1 4\tF13 5\tG13 6\tM1 =SUM(F13:F14) 5\tN1 =M1*2 10";
+    const Case cases[] = {
+        {peer, before.c_str(), true, true},
+        // The peer's reader moved with the block.
+        {"A1 4\tF13 5\tG13 6\tM1 =SUM(F13:G13) 11\tN1 =M1*2 22", before.c_str(), true, true},
+        // Ours is not the state before.
+        {peer, "A1 4\tF13 5\tF14 6\tM1 =SUM(F13:F14) 11\tN1 =M1*3 33", true, false},
+        {peer, "A1 4\tF13 5\tF14 6\tM1 =SUM(F13:F14) 11\tN1 =M1*2 22\tB2 1", true, false},
+        {peer, "A1 4\tF13 5\tF14 6\tM1 =SUM(F13:F14) 11", true, false},
+        // The peer changed a cell the Transpose does not reach.
+        {"A1 3\tF13 5\tG13 6\tM1 =SUM(F13:F14) 5\tN1 =M1*2 10", before.c_str(), true, false},
+        {"A1 4\tF13 5\tG13 6\tM1 =SUM(F13:F14) 5\tN1 =M1*2 10\tB9 1", before.c_str(), true, false},
+        // Without the state before, nothing is explained.
+        {peer, before.c_str(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.peer) + " | " + c.ours);
+        Step step;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string was[3] = {before, "", ""};
+        const std::string fault = UnexplainedDifference("transpose-scatter", step, ours, block,
+                                                        c.withBefore ? was : nullptr);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+// The other new models, each with its own difference and a second one planted beside it.
+TEST(StructuralPeer, PeerFaultsExplainOnlyTheirOwnDifference) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    const Drop turned{0, {0, 0, 1, 0}, {"Sa", "Sb", "Sc"}}; // A1:B1, turned to A1:A2
+    struct Case {
+        const char* reason;
+        const char* peer;
+        const char* ours;
+        bool explained;
+    };
+    const Case cases[] = {
+        // The peer's transposing paste left $B1 (and Sa!B1) where B1 was; ours follows to A2.
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0", "A1 5\tA2 7\tC1 =$A2*2 14", true},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =Sa!B1*2 0", "A1 5\tA2 7\tC1 =Sa!A2*2 14", true},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0\tD1 =C1+1 1",
+         "A1 5\tA2 7\tC1 =$A2*2 14\tD1 =C1+1 15", true},
+        // Its value must be what it computes; a reference the peer moves must match; the
+        // reference goes to the turned place and nowhere else; nothing else differs.
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0", "A1 5\tA2 7\tC1 =$A2*2 0", false},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =B1*2 0", "A1 5\tA2 7\tC1 =A2*2 14", false},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0", "A1 5\tA2 7\tC1 =$A1*2 10", false},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0\tD1 =A1+1 6",
+         "A1 5\tA2 7\tC1 =$A2*2 14\tD1 =A1+2 7", false},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0", "A1 5\tA2 8\tC1 =$A2*2 16", false},
+        // The peer counts B1's own cell; ours is circular, and so is what reads it.
+        {"peer-circular", "A1 5\tB1 =SUM(A1:B1) 5\tC1 =B1*2 10\tD1 =A1*3 15",
+         "A1 5\tB1 =SUM(A1:B1) #CIRC!\tC1 =B1*2 #CIRC!\tD1 =A1*3 15", true},
+        {"peer-circular", "A1 5\tB1 =SUM(A1:B1) 5\tC1 =B1*2 10\tD1 =A1*3 15",
+         "A1 5\tB1 =SUM(A1:B1) #CIRC!\tC1 =B1*2 #CIRC!\tD1 =A1*3 16", false},
+        {"peer-circular", "A1 5\tB1 =SUM(A1:B1) 5\tC1 =A1*2 10",
+         "A1 5\tB1 =SUM(A1:B1) #CIRC!\tC1 =A1*2 #CIRC!", false},
+        {"peer-circular", "A1 5\tB1 =SUM(A1:B1) 5", "A1 5\tB1 =SUM(A1:C1) #CIRC!", false},
+        {"peer-circular", "A1 5\tB1 =SUM(A1:A2) 5", "A1 5\tB1 =SUM(A1:A2) #CIRC!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reason) + ": " + c.ours);
+        Step step;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string fault = UnexplainedDifference(c.reason, step, ours, turned);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+// A number typed at P9 while the peer's Cut waits: the peer leaves arrays reading P9 beside it,
+// showing #REF!; nothing else may differ, and what reads them takes what ours computes.
+TEST(StructuralPeer, ThePeersCutLeftoversExplainOnlyThemselves) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    struct Case {
+        const char* kind;
+        const char* peer;
+        const char* ours;
+        bool explained;
+    };
+    const char* left = "P9 89\tQ9 =P9 #REF!\tP10 =P9 #REF!\tQ10 #REF!";
+    const std::string leftAndMore = std::string(left) + "\tA1 2";
+    const Case cases[] = {
+        {"type", left, "P9 89", true},
+        {"type", "P9 89\tQ9 =P9 #REF!\tR1 =Q9+1 #REF!", "P9 89\tR1 =Q9+1 1", true},
+        {"type", "P9 89\tQ9 =P9 #REF!\tR1 =Q9+1 #REF!", "P9 89\tR1 =Q9+1 #REF!", false},
+        // Not beside the typed cell, not reading it, not an error, not after typing.
+        {"type", "P9 89\tR9 =P9 #REF!", "P9 89", false},
+        {"type", "P9 89\tQ9 =P8 #REF!", "P9 89", false},
+        {"type", "P9 89\tQ9 =P9 89", "P9 89", false},
+        {"replace", left, "P9 89", false},
+        // A second difference beside the leftovers.
+        {"type", left, "P9 89\tA1 1", false},
+        {"type", leftAndMore.c_str(), "P9 89\tA1 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.peer + " | " + c.ours);
+        Step step;
+        step.edit = {"E", "0", c.kind, "0", "P9", "89"};
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string fault = UnexplainedDifference("peer-cut", step, ours);
         EXPECT_EQ(fault.empty(), c.explained) << fault;
     }
 }
