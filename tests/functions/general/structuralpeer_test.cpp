@@ -639,7 +639,7 @@ bool Modelled(const std::string& reason) {
     return reason == "corners" || reason == "peer-revives" || reason == "whole-column" ||
            reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split" ||
            reason == "transpose-scatter" || reason == "peer-transpose" ||
-           reason == "peer-circular" || reason == "peer-cut";
+           reason == "peer-circular" || reason == "peer-cut" || reason == "arrays";
 }
 
 // Where a Paste put its block, or the block a Transpose turned: the worksheet and the cells
@@ -680,7 +680,7 @@ struct Area {
 
 std::optional<Area> AreaOf(const std::string& ref, int here,
                            const std::vector<std::string>& names) {
-    static const std::regex part(R"(^\$?([A-Z]*)\$?(\d*|ROWMAX)$)");
+    static const std::regex part(R"(^\$?([A-Z]*?)\$?(\d*|ROWMAX)$)");
     Area area{here, {}};
     std::string body = ref;
     if (const std::size_t bang = ref.find('!'); bang != std::string::npos) {
@@ -822,13 +822,154 @@ bool ReadsItself(const std::string& formula, int here, Place at,
 // cell, or one of its cells, beside the typed cell and showing #REF!.
 bool LeftByTheCut(const Step& step, int s, std::pair<uint32_t, uint16_t> key,
                   const std::string& text) {
-    if (step.edit[2] != "type" || std::stoi(step.edit[3]) != s) return false;
+    if (step.edit.size() < 5 || step.edit[2] != "type" || std::stoi(step.edit[3]) != s)
+        return false;
     const Place typed = At(step.edit[4]);
     const auto [formula, value] = FormulaAndValue(text);
     const std::string a1 = ColumnName(typed.column) + std::to_string(typed.row + 1);
     return value == "#REF!" && (formula.empty() || formula == "=" + a1) && key.first >= typed.row &&
            key.first <= typed.row + 1 && key.second >= typed.column &&
            key.second <= typed.column + 1 && key != std::pair{typed.row, typed.column};
+}
+
+// Rows or columns inserted or removed: on which worksheet, rows or columns, from where (0-based)
+// and how many.
+struct Shift {
+    int sheet = -1;
+    bool rows = true;
+    bool insert = true;
+    uint32_t at = 0;
+    uint32_t count = 0;
+};
+
+constexpr uint32_t kLastRow = 2097151, kLastColumn = 0xFFFF;
+
+// Where one place (a row or a column) goes; -1 where it is removed. `end`: the last of a range.
+int64_t Shifted(const Shift& e, uint32_t place, uint32_t last) {
+    if (place < e.at) return place;
+    if (e.insert) return place + e.count > last ? -1 : int64_t(place) + e.count;
+    if (place >= e.at + e.count) return int64_t(place) - e.count;
+    return -1;
+}
+
+// A reference after the shift, written on worksheet `here`: its cells follow the rows or
+// columns they were in; a range keeps what is left of it; what is all removed is #REF!.
+std::string ShiftedReference(const std::string& ref, int here,
+                             const std::vector<std::string>& names, const Shift& e) {
+    static const std::regex part(R"(^(\$?)([A-Z]*?)(\$?)(\d*|ROWMAX)$)");
+    const std::optional<Area> area = AreaOf(ref, here, names);
+    if (!area || area->sheet != e.sheet) return ref;
+    const std::size_t bang = ref.find('!');
+    const std::string prefix = bang == std::string::npos ? "" : ref.substr(0, bang + 1);
+    const std::string body = bang == std::string::npos ? ref : ref.substr(bang + 1);
+    const std::size_t colon = body.find(':');
+    const bool range = colon != std::string::npos;
+    std::smatch m[2];
+    const std::string ends[2] = {body.substr(0, colon), range ? body.substr(colon + 1) : body};
+    if (!std::regex_match(ends[0], m[0], part) || !std::regex_match(ends[1], m[1], part))
+        return ref;
+    // The rows (or columns) the reference spans, as numbers.
+    const bool spans = e.rows ? m[0][4].length() > 0 : m[0][2].length() > 0;
+    if (!spans) return ref; // whole columns under rows inserted, and the like
+    const uint32_t last = e.rows ? kLastRow : kLastColumn;
+    const uint32_t from = e.rows ? area->cells.r1 : area->cells.c1;
+    const uint32_t to = e.rows ? area->cells.r2 : area->cells.c2;
+    int64_t a = Shifted(e, from, last), b = Shifted(e, to, last);
+    if (!e.insert && range) {
+        if (a < 0 && b < 0 && from >= e.at && to < e.at + e.count) return "#REF!";
+        if (a < 0) a = e.at;
+        if (b < 0) b = int64_t(e.at) - 1;
+    }
+    // A range that reaches the sheet's end keeps reaching it: rows come and go before it.
+    if (range && to == last && a >= 0) b = last;
+    if (a < 0 || b < 0 || a > b) return "#REF!";
+    auto write = [&](const std::smatch& p, int64_t place) {
+        std::string column = p[2], row = p[4];
+        if (e.rows)
+            row = p[4] == "ROWMAX" && place == kLastRow ? "ROWMAX" : std::to_string(place + 1);
+        else
+            column = ColumnName(uint32_t(place));
+        return p[1].str() + column + p[3].str() + row;
+    };
+    // Corners written the other way round keep their order.
+    auto place = [&](const std::smatch& p) -> uint32_t {
+        if (!e.rows) return At(p[2].str() + "1").column;
+        return p[4] == "ROWMAX" ? kLastRow : uint32_t(std::stoul(p[4].str()) - 1);
+    };
+    const bool reversed = place(m[0]) > place(m[1]);
+    const int64_t first = reversed ? b : a, second = reversed ? a : b;
+    return prefix + write(m[0], first) + (range ? ":" + write(m[1], second) : "");
+}
+
+std::string ShiftedFormula(const std::string& formula, int here,
+                           const std::vector<std::string>& names, const Shift& e) {
+    std::string out;
+    for (const auto& [isReference, text] : Pieces(formula))
+        out += isReference ? ShiftedReference(text, here, names, e) : text;
+    return out;
+}
+
+// An edit of rows or columns that the peer refused without a word for an array in its way.
+bool ArrayRefusalModelled(const Step& step) {
+    if (step.edit.size() < 6) return false;
+    const std::string& kind = step.edit[2];
+    return step.peerUnchanged &&
+           (kind == "insrows" || kind == "delrows" || kind == "inscols" || kind == "delcols");
+}
+
+// The peer would not insert or remove rows or columns through an array's fixed area; ours
+// spreads as far as its result and takes the edit: ours must be the peer's state with the
+// rows or columns inserted or removed (cells and references following them), as this
+// program computes that state.
+std::string ArrayRefusal(const Step& step, const std::string (&ours)[3]) {
+    if (!ArrayRefusalModelled(step)) return "not a refused edit of rows or columns";
+    const std::string& kind = step.edit[2];
+    const Shift e{std::stoi(step.edit[3]), kind == "insrows" || kind == "delrows", kind[0] == 'i',
+                  uint32_t(std::stoul(step.edit[4]) - 1), uint32_t(std::stoul(step.edit[5]))};
+    const std::vector<std::string> names = Split(step.names, ',');
+    Step expected;
+    expected.names = step.names;
+    for (int s = 0; s < 3; ++s) {
+        std::map<std::pair<uint32_t, uint16_t>, std::string> cells;
+        if (step.cells[s].empty()) continue;
+        const Sheet peer = Read(step.cells[s]);
+        for (const std::string& c : Split(step.cells[s], '\t')) {
+            std::vector<std::string> f = Split(c, ' ');
+            Place p = At(f[0]);
+            // An array's cells come from its formula here, as far as its result goes.
+            const std::pair<uint32_t, uint16_t> key{p.row, p.column};
+            if (f.size() == 2 && std::ranges::any_of(peer.arrays, [&](const auto& a) {
+                    return a.first != key && InArea(a.first, a.second, key);
+                }))
+                continue;
+            if (f.size() == 4) f.pop_back();
+            if (s == e.sheet) {
+                const int64_t to =
+                    Shifted(e, e.rows ? p.row : p.column, e.rows ? kLastRow : kLastColumn);
+                if (to < 0) continue;
+                if (e.rows)
+                    p.row = uint32_t(to);
+                else
+                    p.column = uint16_t(to);
+            }
+            std::string text = ColumnName(p.column) + std::to_string(p.row + 1);
+            if (f.size() >= 3) f[1] = ShiftedFormula(f[1], s, names, e);
+            for (std::size_t i = 1; i < f.size(); ++i) text += " " + f[i];
+            cells[{p.row, p.column}] = text;
+        }
+        for (const auto& [key, text] : cells)
+            expected.cells[s] += (expected.cells[s].empty() ? "" : "\t") + text;
+    }
+    auto book = PeerState(expected);
+    if (!book->Recalc()) return "no recalculation";
+    for (int s = 0; s < 3; ++s) {
+        Passed unused;
+        const std::string d = FirstDifference(ours[s], book->Cells(s), unused);
+        if (!d.empty())
+            return "worksheet " + std::to_string(s) + ": " + d +
+                   " (the edit made on the peer's state)";
+    }
+    return "";
 }
 
 // Whether our formula is the peer's as the reason changes it: the same text between the
@@ -865,6 +1006,7 @@ std::string UnexplainedDifference(const std::string& reason, const Step& step,
                                   const std::string (&ours)[3], const Drop& drop = {},
                                   const std::string* before = nullptr) {
     if (reason == "transpose-scatter") return RefusedScatter(step, ours, before, drop);
+    if (reason == "arrays") return ArrayRefusal(step, ours);
     Formulas changed, peerChanged;
     Sheet mine[3], peers[3];
     for (int s = 0; s < 3; ++s) {
@@ -1013,7 +1155,7 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                 const std::string reason = k->second.substr(0, k->second.find(':'));
                 ++byReason[reason];
                 listedSeen[key] = true;
-                if (Modelled(reason)) {
+                if (Modelled(reason) && (reason != "arrays" || ArrayRefusalModelled(step))) {
                     const std::string ourCells[3] = {book->Cells(0), book->Cells(1),
                                                      book->Cells(2)};
                     Drop drop;
@@ -1147,7 +1289,7 @@ TEST(StructuralPeer, AListedReasonExplainsOnlyItsOwnDifference) {
         {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A1 5\tA2 7\tB1 =SUM($A1:A$2) 12\tD4 1",
          false},
         {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A2 7\tB1 =SUM($A1:A$2) 7", false},
-        // A reason without a reference model explains nothing by itself.
+        // An array's reason where the peer made the edit: no model explains it.
         {"arrays", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =#REF!+1 #REF!", false},
     };
     for (const Case& c : cases) {
@@ -1320,6 +1462,62 @@ TEST(StructuralPeer, ThePeersCutLeftoversExplainOnlyThemselves) {
         step.cells[0] = c.peer;
         const std::string ours[3] = {c.ours, "", ""};
         const std::string fault = UnexplainedDifference("peer-cut", step, ours);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// Rows or columns the peer would not insert or remove through an array: ours must be the
+// peer's state with the edit made, cells and references following the rows and columns.
+TEST(StructuralPeer, AnArrayInThePeersWayExplainsOnlyTheEditMade) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    struct Case {
+        const char* edit; // kind, first row or column, how many
+        bool peerUnchanged;
+        const char* peer;
+        const char* ours;
+        bool explained;
+    };
+    const char* peer = "A1 5\tA2 7\tB1 =SUM(A1:A2) 12\tC1 =A2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14";
+    const char* inserted =
+        "A1 5\tA3 7\tB1 =SUM(A1:A3) 12\tC1 =A3 7\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 14";
+    const std::string insertedAndMore = std::string(inserted) + "\tZ9 1";
+    const char* removedPeer =
+        "A1 5\tA2 7\tA3 9\tB1 =SUM(A1:A3) 21\tC1 =A2 7\tD1 =SUM(A2:AROWMAX) 16";
+    const Case cases[] = {
+        {"insrows 2 1", true, peer, inserted, true},
+        {"delrows 2 1", true, removedPeer,
+         "A1 5\tA2 9\tB1 =SUM(A1:A2) 14\tC1 =#REF! #REF!\tD1 =SUM(A2:AROWMAX) 9", true},
+        {"inscols 1 1", true, "A1 5\tB1 =A1*2 10\tC1 =SUM($A1:B1) 15",
+         "B1 5\tC1 =B1*2 10\tD1 =SUM($B1:C1) 15", true},
+        // The range that reached the sheet's end stops short of it.
+        {"delrows 2 1", true, removedPeer,
+         "A1 5\tA2 9\tB1 =SUM(A1:A2) 14\tC1 =#REF! #REF!\tD1 =SUM(A2:A2097151) 9", false},
+        // A reference that did not follow its cell; a value changed beside the edit.
+        {"insrows 2 1", true, peer,
+         "A1 5\tA3 7\tB1 =SUM(A1:A3) 12\tC1 =A2 0\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 14", false},
+        {"insrows 2 1", true, peer,
+         "A1 5\tA3 8\tB1 =SUM(A1:A3) 13\tC1 =A3 8\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 16", false},
+        {"insrows 2 1", true, peer, insertedAndMore.c_str(), false},
+        // The edit on the wrong rows, or an edit the peer made.
+        {"insrows 3 1", true, peer, inserted, false},
+        {"insrows 2 1", false, peer, inserted, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + ": " + c.ours);
+        const std::vector<std::string> edit = Split(c.edit, ' ');
+        Step step;
+        step.edit = {"E", "0", edit[0], "0", edit[1], edit[2]};
+        step.peerUnchanged = c.peerUnchanged;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string fault = UnexplainedDifference("arrays", step, ours);
         EXPECT_EQ(fault.empty(), c.explained) << fault;
     }
 }
