@@ -909,22 +909,25 @@ std::string ShiftedFormula(const std::string& formula, int here,
     return out;
 }
 
-// An edit of rows or columns that the peer refused without a word for an array in its way.
+// An edit of rows or columns that the peer made, or refused without a word for an array in
+// its way.
 bool ArrayRefusalModelled(const Step& step) {
     if (step.edit.size() < 6) return false;
     const std::string& kind = step.edit[2];
-    return step.peerUnchanged &&
+    return (step.peerUnchanged || step.peerDone) &&
            (kind == "insrows" || kind == "delrows" || kind == "inscols" || kind == "delcols");
 }
 
-// The peer would not insert or remove rows or columns through an array's fixed area; ours
-// spreads as far as its result and takes the edit: ours must be the peer's state with the
-// rows or columns inserted or removed (cells and references following them), as this
-// program computes that state.
+// An array spreads here as far as its result; the peer's keeps a fixed area. Where the peer
+// would not insert or remove rows or columns through that area, ours must be the peer's state
+// with the rows or columns inserted or removed (cells and references following them); where
+// it made the edit, the peer's state itself: either as this program computes it, its arrays
+// spreading from their formulas.
 std::string ArrayRefusal(const Step& step, const std::string (&ours)[3]) {
-    if (!ArrayRefusalModelled(step)) return "not a refused edit of rows or columns";
+    if (!ArrayRefusalModelled(step)) return "not an edit of rows or columns";
     const std::string& kind = step.edit[2];
-    const Shift e{std::stoi(step.edit[3]), kind == "insrows" || kind == "delrows", kind[0] == 'i',
+    const Shift e{step.peerUnchanged ? std::stoi(step.edit[3]) : -1,
+                  kind == "insrows" || kind == "delrows", kind[0] == 'i',
                   uint32_t(std::stoul(step.edit[4]) - 1), uint32_t(std::stoul(step.edit[5]))};
     const std::vector<std::string> names = Split(step.names, ',');
     Step expected;
@@ -1477,8 +1480,8 @@ namespace {
 TEST(StructuralPeer, AnArrayInThePeersWayExplainsOnlyTheEditMade) {
     ASSERT_TRUE(BindStatisticsBuiltins());
     struct Case {
-        const char* edit; // kind, first row or column, how many
-        bool peerUnchanged;
+        const char* edit;    // kind, first row or column, how many
+        const char* peerDid; // unchanged, done or refused
         const char* peer;
         const char* ours;
         bool explained;
@@ -1486,34 +1489,44 @@ TEST(StructuralPeer, AnArrayInThePeersWayExplainsOnlyTheEditMade) {
     const char* peer = "A1 5\tA2 7\tB1 =SUM(A1:A2) 12\tC1 =A2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14";
     const char* inserted =
         "A1 5\tA3 7\tB1 =SUM(A1:A3) 12\tC1 =A3 7\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 14";
+    // The peer's array keeps a third row, #N/A, that its result lacks.
+    const char* fixed = "A1 5\tA2 7\tE1 =A1:A2*2 10 {3x1}\tE2 14\tE3 #N/A\tF1 =SUM(E1:E3) #N/A";
     const std::string insertedAndMore = std::string(inserted) + "\tZ9 1";
     const char* removedPeer =
         "A1 5\tA2 7\tA3 9\tB1 =SUM(A1:A3) 21\tC1 =A2 7\tD1 =SUM(A2:AROWMAX) 16";
     const Case cases[] = {
-        {"insrows 2 1", true, peer, inserted, true},
-        {"delrows 2 1", true, removedPeer,
+        {"insrows 2 1", "unchanged", peer, inserted, true},
+        {"delrows 2 1", "unchanged", removedPeer,
          "A1 5\tA2 9\tB1 =SUM(A1:A2) 14\tC1 =#REF! #REF!\tD1 =SUM(A2:AROWMAX) 9", true},
-        {"inscols 1 1", true, "A1 5\tB1 =A1*2 10\tC1 =SUM($A1:B1) 15",
+        {"inscols 1 1", "unchanged", "A1 5\tB1 =A1*2 10\tC1 =SUM($A1:B1) 15",
          "B1 5\tC1 =B1*2 10\tD1 =SUM($B1:C1) 15", true},
         // The range that reached the sheet's end stops short of it.
-        {"delrows 2 1", true, removedPeer,
+        {"delrows 2 1", "unchanged", removedPeer,
          "A1 5\tA2 9\tB1 =SUM(A1:A2) 14\tC1 =#REF! #REF!\tD1 =SUM(A2:A2097151) 9", false},
         // A reference that did not follow its cell; a value changed beside the edit.
-        {"insrows 2 1", true, peer,
+        {"insrows 2 1", "unchanged", peer,
          "A1 5\tA3 7\tB1 =SUM(A1:A3) 12\tC1 =A2 0\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 14", false},
-        {"insrows 2 1", true, peer,
+        {"insrows 2 1", "unchanged", peer,
          "A1 5\tA3 8\tB1 =SUM(A1:A3) 13\tC1 =A3 8\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 16", false},
-        {"insrows 2 1", true, peer, insertedAndMore.c_str(), false},
+        {"insrows 2 1", "unchanged", peer, insertedAndMore.c_str(), false},
         // The edit on the wrong rows, or an edit the peer made.
-        {"insrows 3 1", true, peer, inserted, false},
-        {"insrows 2 1", false, peer, inserted, false},
+        {"insrows 3 1", "unchanged", peer, inserted, false},
+        {"insrows 2 1", "refused", peer, inserted, false},
+        // The peer made the edit: only its arrays' fixed areas and what reads them differ.
+        {"insrows 9 1", "done", fixed, "A1 5\tA2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14\tF1 =SUM(E1:E3) 24",
+         true},
+        {"insrows 9 1", "done", fixed, "A1 5\tA2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14\tF1 =SUM(E1:E3) 25",
+         false},
+        {"insrows 9 1", "done", fixed, "A1 5\tA2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14\tF1 =SUM(E1:E2) 24",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edit) + ": " + c.ours);
         const std::vector<std::string> edit = Split(c.edit, ' ');
         Step step;
         step.edit = {"E", "0", edit[0], "0", edit[1], edit[2]};
-        step.peerUnchanged = c.peerUnchanged;
+        step.peerUnchanged = std::string(c.peerDid) == "unchanged";
+        step.peerDone = std::string(c.peerDid) == "done";
         step.names = "Sa,Sb,Sc";
         step.cells[0] = c.peer;
         const std::string ours[3] = {c.ours, "", ""};
