@@ -840,7 +840,49 @@ struct Shift {
     bool insert = true;
     uint32_t at = 0;
     uint32_t count = 0;
+    // Or a block moved by a Cut and its Paste: its cells, and how far.
+    bool move = false;
+    CellRange source;
+    int columns = 0, down = 0;
 };
+
+CellRange Moved(const CellRange& r, const Shift& e) {
+    return {uint16_t(r.c1 + e.columns), uint32_t(int64_t(r.r1) + e.down),
+            uint16_t(r.c2 + e.columns), uint32_t(int64_t(r.r2) + e.down)};
+}
+
+bool Within(const CellRange& inner, const CellRange& outer) {
+    return inner.c1 >= outer.c1 && inner.c2 <= outer.c2 && inner.r1 >= outer.r1 &&
+           inner.r2 <= outer.r2;
+}
+
+// A reference after the move: one that names only cells of the block follows them; one cell
+// the block lands on, not its own, is removed.
+std::string MovedReference(const std::string& ref, int here, const std::vector<std::string>& names,
+                           const Shift& e) {
+    static const std::regex cell(R"((\$?)([A-Z]+)(\$?)(\d+))");
+    const std::optional<Area> area = AreaOf(ref, here, names);
+    if (!area || area->sheet != e.sheet) return ref;
+    if (!Within(area->cells, e.source)) {
+        const bool one = area->cells.c1 == area->cells.c2 && area->cells.r1 == area->cells.r2;
+        return one && Within(area->cells, Moved(e.source, e)) ? "#REF!" : ref;
+    }
+    std::string out;
+    std::size_t from = 0;
+    const std::size_t bang = ref.find('!');
+    const std::size_t start = bang == std::string::npos ? 0 : bang + 1;
+    out = ref.substr(0, start);
+    from = start;
+    for (auto m = std::sregex_iterator(ref.begin() + std::ptrdiff_t(start), ref.end(), cell);
+         m != std::sregex_iterator(); ++m) {
+        out += ref.substr(from, start + std::size_t(m->position()) - from);
+        const Place p = At((*m)[2].str() + (*m)[4].str());
+        out += (*m)[1].str() + ColumnName(uint32_t(p.column + e.columns)) + (*m)[3].str() +
+               std::to_string(int64_t(p.row) + e.down + 1);
+        from = start + std::size_t(m->position() + m->length());
+    }
+    return out + ref.substr(from);
+}
 
 constexpr uint32_t kLastRow = 2097151, kLastColumn = 0xFFFF;
 
@@ -905,30 +947,53 @@ std::string ShiftedFormula(const std::string& formula, int here,
                            const std::vector<std::string>& names, const Shift& e) {
     std::string out;
     for (const auto& [isReference, text] : Pieces(formula))
-        out += isReference ? ShiftedReference(text, here, names, e) : text;
+        out += !isReference ? text
+               : e.move     ? MovedReference(text, here, names, e)
+                            : ShiftedReference(text, here, names, e);
     return out;
 }
 
 // An edit of rows or columns that the peer made, or refused without a word for an array in
-// its way.
+// its way; a Cut and its Paste the peer refused.
 bool ArrayRefusalModelled(const Step& step) {
     if (step.edit.size() < 6) return false;
     const std::string& kind = step.edit[2];
-    return (step.peerUnchanged || step.peerDone) &&
-           (kind == "insrows" || kind == "delrows" || kind == "inscols" || kind == "delcols");
+    return ((step.peerUnchanged || step.peerDone) &&
+            (kind == "insrows" || kind == "delrows" || kind == "inscols" || kind == "delcols")) ||
+           (kind == "cut" && !step.peerDone && !step.peerUnchanged);
 }
 
 // An array spreads here as far as its result; the peer's keeps a fixed area. Where the peer
 // would not insert or remove rows or columns through that area, ours must be the peer's state
 // with the rows or columns inserted or removed (cells and references following them); where
-// it made the edit, the peer's state itself: either as this program computes it, its arrays
-// spreading from their formulas.
+// it made the edit, the peer's state itself; where it refused to move a block that cuts
+// through an array, its state with the block moved (what reads only the block follows it,
+// what read a cell the block lands on is removed): each as this program computes it, its
+// arrays spreading from their formulas.
 std::string ArrayRefusal(const Step& step, const std::string (&ours)[3]) {
-    if (!ArrayRefusalModelled(step)) return "not an edit of rows or columns";
+    if (!ArrayRefusalModelled(step)) return "not an edit of rows or columns, nor a refused Cut";
     const std::string& kind = step.edit[2];
-    const Shift e{step.peerUnchanged ? std::stoi(step.edit[3]) : -1,
-                  kind == "insrows" || kind == "delrows", kind[0] == 'i',
-                  uint32_t(std::stoul(step.edit[4]) - 1), uint32_t(std::stoul(step.edit[5]))};
+    Shift e;
+    if (kind == "cut") {
+        const std::size_t colon = step.edit[4].find(':');
+        const Place a = At(step.edit[4].substr(0, colon)), b = At(step.edit[4].substr(colon + 1)),
+                    to = At(step.edit[5]);
+        e = {std::stoi(step.edit[3]),
+             true,
+             true,
+             0,
+             0,
+             true,
+             {a.column, a.row, b.column, b.row},
+             int(to.column) - int(a.column),
+             int(to.row) - int(a.row)};
+    } else {
+        e.sheet = step.peerUnchanged ? std::stoi(step.edit[3]) : -1;
+        e.rows = kind == "insrows" || kind == "delrows";
+        e.insert = kind[0] == 'i';
+        e.at = uint32_t(std::stoul(step.edit[4]) - 1);
+        e.count = uint32_t(std::stoul(step.edit[5]));
+    }
     const std::vector<std::string> names = Split(step.names, ',');
     Step expected;
     expected.names = step.names;
@@ -946,7 +1011,13 @@ std::string ArrayRefusal(const Step& step, const std::string (&ours)[3]) {
                 }))
                 continue;
             if (f.size() == 4) f.pop_back();
-            if (s == e.sheet) {
+            if (s == e.sheet && e.move) {
+                if (RangeContains(e.source, p.column, p.row)) {
+                    p = {uint16_t(p.column + e.columns), uint32_t(int64_t(p.row) + e.down)};
+                } else if (RangeContains(Moved(e.source, e), p.column, p.row)) {
+                    continue;
+                }
+            } else if (s == e.sheet) {
                 const int64_t to =
                     Shifted(e, e.rows ? p.row : p.column, e.rows ? kLastRow : kLastColumn);
                 if (to < 0) continue;
@@ -1512,6 +1583,16 @@ TEST(StructuralPeer, AnArrayInThePeersWayExplainsOnlyTheEditMade) {
         // The edit on the wrong rows, or an edit the peer made.
         {"insrows 3 1", "unchanged", peer, inserted, false},
         {"insrows 2 1", "refused", peer, inserted, false},
+        // The peer refused to move A1:A2 to B2 (an array cut through): ours moved it, what
+        // read it follows, what read B2 lost its cell.
+        {"cut A1:A2 B2", "refused", "A1 5\tA2 7\tB2 1\tC1 =SUM(A1:A2)+B2 13\tD1 =A2 7",
+         "B2 5\tB3 7\tC1 =SUM(B2:B3)+#REF! #REF!\tD1 =B3 7", true},
+        {"cut A1:A2 B2", "refused", "A1 5\tA2 7\tB2 1\tC1 =SUM(A1:A2)+B2 13\tD1 =A2 7",
+         "B2 5\tB3 7\tC1 =SUM(B2:B3)+#REF! #REF!\tD1 =A2 0", false},
+        {"cut A1:A2 B2", "refused", "A1 5\tA2 7\tB2 1\tC1 =SUM(A1:A2)+B2 13\tD1 =A2 7",
+         "B2 5\tB3 7\tC1 =SUM(B2:B3)+#REF! #REF!\tD1 =B3 7\tA1 5", false},
+        {"cut A1:A2 B2", "done", "A1 5\tA2 7\tB2 1\tC1 =SUM(A1:A2)+B2 13\tD1 =A2 7",
+         "B2 5\tB3 7\tC1 =SUM(B2:B3)+#REF! #REF!\tD1 =B3 7", false},
         // The peer made the edit: only its arrays' fixed areas and what reads them differ.
         {"insrows 9 1", "done", fixed, "A1 5\tA2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14\tF1 =SUM(E1:E3) 24",
          true},
