@@ -1146,6 +1146,32 @@ std::string UnexplainedDifference(const std::string& reason, const Step& step,
     return "";
 }
 
+// A second difference planted in our cells: the first number that is the peer's too, away from
+// the block the step moved or turned, made one more. Whether there was one.
+bool PlantSecondDifference(std::string (&ours)[3], const Step& step, const Drop& drop) {
+    for (int s = 0; s < 3; ++s) {
+        if (ours[s].empty()) continue;
+        const Sheet peer = Read(step.cells[s]);
+        std::vector<std::string> cells = Split(ours[s], '\t');
+        for (std::string& c : cells) {
+            const std::vector<std::string> f = Split(c, ' ');
+            const Place p = At(f[0]);
+            const auto theirs = peer.cells.find({p.row, p.column});
+            if (f.size() != 2 || theirs == peer.cells.end() || theirs->second != c ||
+                f[1].find_first_not_of("-0123456789.") != std::string::npos)
+                continue;
+            if (s == drop.sheet && (RangeContains(drop.cells, p.column, p.row) ||
+                                    RangeContains(Turned(drop.cells), p.column, p.row)))
+                continue;
+            c = f[0] + " " + Number15(std::stod(f[1]) + 1);
+            ours[s].clear();
+            for (const std::string& cell : cells) ours[s] += (ours[s].empty() ? "" : "\t") + cell;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
@@ -1164,6 +1190,7 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
     Passed passed, unusedPassed;
     int formulas = 0, edits = 0, equal = 0, pendingSeen = 0, unknown = 0, unsynced = 0;
     std::pair<int, int> undoneAndRedone; // steps the peer could not answer: whole, broken
+    std::pair<int, int> plants;          // second differences planted in listed steps, caught
     std::map<std::pair<int, int>, bool> listedSeen;
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE("scenario " + std::to_string(sc.id));
@@ -1256,6 +1283,17 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                     EXPECT_EQ(fault, "") << "listed step " << sc.id << "\t" << index << " ("
                                          << reason << ") differs otherwise too";
                     ++modelled[reason];
+                    // The model is not blind: one of our numbers the step leaves as the peer
+                    // does, changed, is a second difference it must not pass.
+                    std::string planted[3] = {ourCells[0], ourCells[1], ourCells[2]};
+                    if (PlantSecondDifference(planted, step, drop)) {
+                        ++plants.first;
+                        const bool caught =
+                            !UnexplainedDifference(reason, step, planted, drop, was).empty();
+                        plants.second += caught;
+                        EXPECT_TRUE(caught) << "listed step " << sc.id << "\t" << index << " ("
+                                            << reason << ") passes a second difference";
+                    }
                 }
             } else if (pending.count(key)) {
                 ++pendingSeen;
@@ -1314,6 +1352,8 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
     std::string models;
     for (const auto& [reason, n] : modelled) models += " " + reason + " " + std::to_string(n);
     std::cout << "[structural peer] listed steps judged by their reason's model:" << models << "\n";
+    std::cout << "[structural peer] a second difference planted in " << plants.first
+              << " listed steps, caught in " << plants.second << "\n";
     std::cout << "[structural peer] our answers stored and compared for " << answersCompared
               << " listed steps\n";
     if (writeOurs) {
