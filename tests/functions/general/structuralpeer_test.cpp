@@ -4,8 +4,9 @@
 // after every edit each cell's formula and value must be what the peer holds after the same
 // edit (tests/data/functions/structural_peer.tsv.gz, written by
 // tools/make-structural-peer.py). An edit whose result differs must be on the list of known
-// differences with its reason, or on the list of faults still pending; the workbook then
-// continues from the peer's state, so that one difference does not hide the next edits.
+// differences with its reason, whose model must explain all of the difference, or on the list
+// of faults still pending; the workbook then continues from the peer's state, so that one
+// difference does not hide the next edits.
 #include "formula/edit/cellcommands.h"
 #include "formula/edit/cutpaste.h"
 #include "formula/edit/deletecommand.h"
@@ -634,7 +635,8 @@ bool ReferenceExplained(const std::string& reason, const std::string& ours,
     return false;
 }
 
-// The reasons whose model works out our formulas from the peer's, reference by reference.
+// The reasons with a model that works out, from the step and the peer's state, which of our
+// cells may differ and what they must hold there.
 bool Modelled(const std::string& reason) {
     return reason == "corners" || reason == "peer-revives" || reason == "whole-column" ||
            reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split" ||
@@ -1256,7 +1258,10 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                 const std::string reason = k->second.substr(0, k->second.find(':'));
                 ++byReason[reason];
                 listedSeen[key] = true;
-                if (Modelled(reason) && (reason != "arrays" || ArrayRefusalModelled(step))) {
+                // Every listed step is judged by its reason's model: a reason without one, or
+                // a step its model does not cover, fails.
+                EXPECT_TRUE(Modelled(reason)) << "listed reason without a model: " << reason;
+                if (Modelled(reason)) {
                     const std::string ourCells[3] = {book->Cells(0), book->Cells(1),
                                                      book->Cells(2)};
                     Drop drop;
