@@ -4,8 +4,9 @@
 // after every edit each cell's formula and value must be what the peer holds after the same
 // edit (tests/data/functions/structural_peer.tsv.gz, written by
 // tools/make-structural-peer.py). An edit whose result differs must be on the list of known
-// differences with its reason, or on the list of faults still pending; the workbook then
-// continues from the peer's state, so that one difference does not hide the next edits.
+// differences with its reason, whose model must explain all of the difference, or on the list
+// of faults still pending; the workbook then continues from the peer's state, so that one
+// difference does not hide the next edits.
 #include "formula/edit/cellcommands.h"
 #include "formula/edit/cutpaste.h"
 #include "formula/edit/deletecommand.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -429,7 +431,7 @@ private:
 using Formulas = std::map<std::pair<int, std::string>, std::string>;
 
 // The book as the peer holds it after a step: its names and every cell, with `instead`'s
-// formulas where it names a cell.
+// formulas (or values) where it names a cell; an empty text there leaves the cell empty.
 std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead = {}) {
     auto book = std::make_unique<CPeerBook>(Split(step.names, ','));
     for (int s = 0; s < 3; ++s) {
@@ -438,16 +440,16 @@ std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead =
             const std::vector<std::string> f = Split(c, ' ');
             const auto other = instead.find({s, f[0]});
             // Array elements come with their anchor's formula.
-            if (other != instead.end())
-                book->Type(s, f[0], other->second);
-            else if (f.size() >= 3)
+            if (other != instead.end()) {
+                if (!other->second.empty()) book->Type(s, f[0], other->second);
+            } else if (f.size() >= 3)
                 book->Type(s, f[0], f[1]);
         }
     }
     // Formulas of ours where the peer has a value or nothing.
     for (const auto& [at, text] : instead) {
         const Place p = At(at.second);
-        if (!FindCell(book->Sheet(at.first).cells, p.row, p.column))
+        if (!text.empty() && !FindCell(book->Sheet(at.first).cells, p.row, p.column))
             book->Type(at.first, at.second, text);
     }
     // Values where no array spread.
@@ -456,7 +458,7 @@ std::unique_ptr<CPeerBook> PeerState(const Step& step, const Formulas& instead =
         if (step.cells[s].empty()) continue;
         for (const std::string& c : Split(step.cells[s], '\t')) {
             const std::vector<std::string> f = Split(c, ' ');
-            if (f.size() == 2 && f[1][0] != '#') {
+            if (f.size() == 2 && f[1][0] != '#' && !instead.count({s, f[0]})) {
                 // A value where nothing spreads.
                 const Place p = At(f[0]);
                 if (!FindCell(book->Sheet(s).cells, p.row, p.column)) book->Type(s, f[0], f[1]);
@@ -565,6 +567,13 @@ std::string FirstCellApart(Sheet& a, Sheet& b, Passed& passed) {
 
 // ---- the reasons' models: what a listed reason lets differ ----------------------------------
 
+// A cell's formula and value apart: "A1 formula value" or "A1 value".
+std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
+    const std::vector<std::string> f = Split(cell, ' ');
+    if (f.size() >= 3) return {f[1], f[2]};
+    return {"", f.size() >= 2 ? f[1] : ""};
+}
+
 // A formula's pieces: references (with their worksheet) and the text between them.
 std::vector<std::pair<bool, std::string>> Pieces(const std::string& formula) {
     static const std::regex reference(
@@ -626,13 +635,17 @@ bool ReferenceExplained(const std::string& reason, const std::string& ours,
     return false;
 }
 
-// The reasons whose model works out our formulas from the peer's, reference by reference.
+// The reasons with a model that works out, from the step and the peer's state, which of our
+// cells may differ and what they must hold there.
 bool Modelled(const std::string& reason) {
     return reason == "corners" || reason == "peer-revives" || reason == "whole-column" ||
-           reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split";
+           reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split" ||
+           reason == "transpose-scatter" || reason == "peer-transpose" ||
+           reason == "peer-circular" || reason == "peer-cut" || reason == "arrays";
 }
 
-// Where a Paste put its block: the worksheet and the cells (none without a Paste).
+// Where a Paste put its block, or the block a Transpose turned: the worksheet and the cells
+// (none without either).
 struct Drop {
     int sheet = -1;
     CellRange cells;
@@ -660,6 +673,381 @@ bool IntoDrop(const Drop& drop, int here, const std::string& ref) {
     return false;
 }
 
+// The worksheet (by index: `here` without a name, -1 for a name not in `names`) and the cells a
+// reference names: "A1", "A1:B2", "A:B", "3:7", with or without $ and a worksheet's name.
+struct Area {
+    int sheet = -1;
+    CellRange cells;
+};
+
+std::optional<Area> AreaOf(const std::string& ref, int here,
+                           const std::vector<std::string>& names) {
+    static const std::regex part(R"(^\$?([A-Z]*?)\$?(\d*|ROWMAX)$)");
+    Area area{here, {}};
+    std::string body = ref;
+    if (const std::size_t bang = ref.find('!'); bang != std::string::npos) {
+        const auto name = std::ranges::find(names, ref.substr(0, bang));
+        area.sheet = name == names.end() ? -1 : int(name - names.begin());
+        body = ref.substr(bang + 1);
+    }
+    if (body.find('#') != std::string::npos) return std::nullopt;
+    const std::size_t colon = body.find(':');
+    const std::string ends[2] = {body.substr(0, colon),
+                                 colon == std::string::npos ? body : body.substr(colon + 1)};
+    uint16_t columns[2];
+    uint32_t rows[2];
+    for (int i = 0; i < 2; ++i) {
+        std::smatch m;
+        if (!std::regex_match(ends[i], m, part) || (m[1].length() == 0 && m[2].length() == 0))
+            return std::nullopt;
+        const std::string row = m[2];
+        rows[i] = row.empty()       ? (i ? 2097151u : 0u)
+                  : row == "ROWMAX" ? 2097151u
+                                    : uint32_t(std::stoul(row) - 1);
+        columns[i] = m[1].length() == 0 ? uint16_t(i ? 0xFFFF : 0) : At(m[1].str() + "1").column;
+    }
+    area.cells = {std::min(columns[0], columns[1]), std::min(rows[0], rows[1]),
+                  std::max(columns[0], columns[1]), std::max(rows[0], rows[1])};
+    return area;
+}
+
+bool Overlap(const CellRange& a, const CellRange& b) {
+    return a.c1 <= b.c2 && b.c1 <= a.c2 && a.r1 <= b.r2 && b.r1 <= a.r2;
+}
+
+// Whether a formula written on worksheet `here` reads any of `areas`.
+bool Reads(const std::string& formula, int here, const std::vector<std::string>& names,
+           const std::vector<Area>& areas) {
+    for (const auto& [isReference, text] : Pieces(formula)) {
+        if (!isReference) continue;
+        const std::optional<Area> a = AreaOf(text, here, names);
+        if (!a) continue;
+        for (const Area& b : areas)
+            if (a->sheet == b.sheet && Overlap(a->cells, b.cells)) return true;
+    }
+    return false;
+}
+
+// The block a Transpose turned, turned: rows become columns from the same first cell.
+CellRange Turned(const CellRange& r) {
+    return {r.c1, r.r1, uint16_t(r.c1 + (r.r2 - r.r1)), r.r1 + (r.c2 - r.c1)};
+}
+
+// A cell's formula, or for a cell of a spreading array its anchor's; empty for a value.
+std::string FormulaOf(const Sheet& sheet, std::pair<uint32_t, uint16_t> key) {
+    if (const auto c = sheet.cells.find(key); c != sheet.cells.end()) {
+        const std::vector<std::string> f = Split(c->second, ' ');
+        if (f.size() >= 3) return f[1];
+    }
+    for (const auto& [anchor, size] : sheet.arrays)
+        if (anchor != key && InArea(anchor, size, key)) return FormulaOf(sheet, anchor);
+    return "";
+}
+
+// A Transpose we refused and the peer made: ours must be the state the step started from,
+// and the peer's must differ from that state only in the block, the place it turned to, and
+// the formulas that read them (or read what changed there, at any remove).
+std::string RefusedScatter(const Step& step, const std::string (&ours)[3],
+                           const std::string* before, const Drop& drop) {
+    if (!before || drop.sheet < 0) return "no state before the Transpose";
+    for (int s = 0; s < 3; ++s) {
+        Passed unused;
+        const std::string d = FirstDifference(ours[s], before[s], unused);
+        if (!d.empty())
+            return "worksheet " + std::to_string(s) +
+                   " is not as before the refused Transpose: " + d;
+    }
+    std::vector<Area> reached{{drop.sheet, drop.cells}, {drop.sheet, Turned(drop.cells)}};
+    std::vector<std::pair<int, std::pair<uint32_t, uint16_t>>> apart;
+    Sheet after[3], was[3];
+    for (int s = 0; s < 3; ++s) {
+        after[s] = Read(step.cells[s]);
+        was[s] = Read(before[s]);
+        std::set<std::pair<uint32_t, uint16_t>> keys;
+        for (const auto& c : after[s].cells) keys.insert(c.first);
+        for (const auto& c : was[s].cells) keys.insert(c.first);
+        for (const auto& key : keys) {
+            const auto a = after[s].cells.find(key), b = was[s].cells.find(key);
+            const bool same =
+                a != after[s].cells.end() && b != was[s].cells.end() && a->second == b->second;
+            const Place at{key.second, key.first};
+            if (!same && !std::ranges::any_of(reached, [&](const Area& r) {
+                    return r.sheet == s && RangeContains(r.cells, at.column, at.row);
+                }))
+                apart.push_back({s, key});
+        }
+    }
+    // A formula that reads what changed takes the change; until none is left to take.
+    for (bool took = true; took && !apart.empty();) {
+        took = false;
+        std::erase_if(apart, [&](const auto& cell) {
+            const auto& [s, key] = cell;
+            const std::string a = FormulaOf(after[s], key), b = FormulaOf(was[s], key);
+            if (!Reads(a, s, drop.names, reached) && !Reads(b, s, drop.names, reached))
+                return false;
+            reached.push_back({s, {key.second, key.first, key.second, key.first}});
+            took = true;
+            return true;
+        });
+    }
+    if (apart.empty()) return "";
+    const auto& [s, key] = apart.front();
+    const auto a = after[s].cells.find(key);
+    return "worksheet " + std::to_string(s) + ": the peer changed " +
+           (a == after[s].cells.end() ? ColumnName(key.second) + std::to_string(key.first + 1)
+                                      : a->second) +
+           ", which the Transpose does not reach";
+}
+
+// A reference of the peer's that the Transpose left on its old place in the block, as ours
+// follows its cell there: one cell with a $ or a worksheet's name; else empty.
+std::string Followed(const std::string& peer, int here, const Drop& drop) {
+    static const std::regex cell(R"(^((?:[A-Za-z][A-Za-z0-9]*!)?)(\$?)([A-Z]+)(\$?)(\d+)$)");
+    std::smatch m;
+    if (!std::regex_match(peer, m, cell) || (m[1].length() + m[2].length() + m[4].length() == 0))
+        return "";
+    const std::optional<Area> a = AreaOf(peer, here, drop.names);
+    if (!a || a->sheet != drop.sheet || !RangeContains(drop.cells, a->cells.c1, a->cells.r1))
+        return "";
+    const uint16_t column = uint16_t(drop.cells.c1 + (a->cells.r1 - drop.cells.r1));
+    const uint32_t row = drop.cells.r1 + (a->cells.c1 - drop.cells.c1);
+    return m[1].str() + m[2].str() + ColumnName(column) + m[4].str() + std::to_string(row + 1);
+}
+
+// A formula of the peer's that reads its own cell: the peer counts it, ours is circular.
+bool ReadsItself(const std::string& formula, int here, Place at,
+                 const std::vector<std::string>& names) {
+    return Reads(formula, here, names, {{here, {at.column, at.row, at.column, at.row}}});
+}
+
+// A cell the peer left while its Cut waited and a number was typed: an array reading the typed
+// cell, or one of its cells, beside the typed cell and showing #REF!.
+bool LeftByTheCut(const Step& step, int s, std::pair<uint32_t, uint16_t> key,
+                  const std::string& text) {
+    if (step.edit.size() < 5 || step.edit[2] != "type" || std::stoi(step.edit[3]) != s)
+        return false;
+    const Place typed = At(step.edit[4]);
+    const auto [formula, value] = FormulaAndValue(text);
+    const std::string a1 = ColumnName(typed.column) + std::to_string(typed.row + 1);
+    return value == "#REF!" && (formula.empty() || formula == "=" + a1) && key.first >= typed.row &&
+           key.first <= typed.row + 1 && key.second >= typed.column &&
+           key.second <= typed.column + 1 && key != std::pair{typed.row, typed.column};
+}
+
+// Rows or columns inserted or removed: on which worksheet, rows or columns, from where (0-based)
+// and how many.
+struct Shift {
+    int sheet = -1;
+    bool rows = true;
+    bool insert = true;
+    uint32_t at = 0;
+    uint32_t count = 0;
+    // Or a block moved by a Cut and its Paste: its cells, and how far.
+    bool move = false;
+    CellRange source;
+    int columns = 0, down = 0;
+};
+
+CellRange Moved(const CellRange& r, const Shift& e) {
+    return {uint16_t(r.c1 + e.columns), uint32_t(int64_t(r.r1) + e.down),
+            uint16_t(r.c2 + e.columns), uint32_t(int64_t(r.r2) + e.down)};
+}
+
+bool Within(const CellRange& inner, const CellRange& outer) {
+    return inner.c1 >= outer.c1 && inner.c2 <= outer.c2 && inner.r1 >= outer.r1 &&
+           inner.r2 <= outer.r2;
+}
+
+// A reference after the move: one that names only cells of the block follows them; one cell
+// the block lands on, not its own, is removed.
+std::string MovedReference(const std::string& ref, int here, const std::vector<std::string>& names,
+                           const Shift& e) {
+    static const std::regex cell(R"((\$?)([A-Z]+)(\$?)(\d+))");
+    const std::optional<Area> area = AreaOf(ref, here, names);
+    if (!area || area->sheet != e.sheet) return ref;
+    if (!Within(area->cells, e.source)) {
+        const bool one = area->cells.c1 == area->cells.c2 && area->cells.r1 == area->cells.r2;
+        return one && Within(area->cells, Moved(e.source, e)) ? "#REF!" : ref;
+    }
+    std::string out;
+    std::size_t from = 0;
+    const std::size_t bang = ref.find('!');
+    const std::size_t start = bang == std::string::npos ? 0 : bang + 1;
+    out = ref.substr(0, start);
+    from = start;
+    for (auto m = std::sregex_iterator(ref.begin() + std::ptrdiff_t(start), ref.end(), cell);
+         m != std::sregex_iterator(); ++m) {
+        out += ref.substr(from, start + std::size_t(m->position()) - from);
+        const Place p = At((*m)[2].str() + (*m)[4].str());
+        out += (*m)[1].str() + ColumnName(uint32_t(p.column + e.columns)) + (*m)[3].str() +
+               std::to_string(int64_t(p.row) + e.down + 1);
+        from = start + std::size_t(m->position() + m->length());
+    }
+    return out + ref.substr(from);
+}
+
+constexpr uint32_t kLastRow = 2097151, kLastColumn = 0xFFFF;
+
+// Where one place (a row or a column) goes; -1 where it is removed. `end`: the last of a range.
+int64_t Shifted(const Shift& e, uint32_t place, uint32_t last) {
+    if (place < e.at) return place;
+    if (e.insert) return place + e.count > last ? -1 : int64_t(place) + e.count;
+    if (place >= e.at + e.count) return int64_t(place) - e.count;
+    return -1;
+}
+
+// A reference after the shift, written on worksheet `here`: its cells follow the rows or
+// columns they were in; a range keeps what is left of it; what is all removed is #REF!.
+std::string ShiftedReference(const std::string& ref, int here,
+                             const std::vector<std::string>& names, const Shift& e) {
+    static const std::regex part(R"(^(\$?)([A-Z]*?)(\$?)(\d*|ROWMAX)$)");
+    const std::optional<Area> area = AreaOf(ref, here, names);
+    if (!area || area->sheet != e.sheet) return ref;
+    const std::size_t bang = ref.find('!');
+    const std::string prefix = bang == std::string::npos ? "" : ref.substr(0, bang + 1);
+    const std::string body = bang == std::string::npos ? ref : ref.substr(bang + 1);
+    const std::size_t colon = body.find(':');
+    const bool range = colon != std::string::npos;
+    std::smatch m[2];
+    const std::string ends[2] = {body.substr(0, colon), range ? body.substr(colon + 1) : body};
+    if (!std::regex_match(ends[0], m[0], part) || !std::regex_match(ends[1], m[1], part))
+        return ref;
+    // The rows (or columns) the reference spans, as numbers.
+    const bool spans = e.rows ? m[0][4].length() > 0 : m[0][2].length() > 0;
+    if (!spans) return ref; // whole columns under rows inserted, and the like
+    const uint32_t last = e.rows ? kLastRow : kLastColumn;
+    const uint32_t from = e.rows ? area->cells.r1 : area->cells.c1;
+    const uint32_t to = e.rows ? area->cells.r2 : area->cells.c2;
+    int64_t a = Shifted(e, from, last), b = Shifted(e, to, last);
+    if (!e.insert && range) {
+        if (a < 0 && b < 0 && from >= e.at && to < e.at + e.count) return "#REF!";
+        if (a < 0) a = e.at;
+        if (b < 0) b = int64_t(e.at) - 1;
+    }
+    // A range that reaches the sheet's end keeps reaching it: rows come and go before it.
+    if (range && to == last && a >= 0) b = last;
+    if (a < 0 || b < 0 || a > b) return "#REF!";
+    auto write = [&](const std::smatch& p, int64_t place) {
+        std::string column = p[2], row = p[4];
+        if (e.rows)
+            row = p[4] == "ROWMAX" && place == kLastRow ? "ROWMAX" : std::to_string(place + 1);
+        else
+            column = ColumnName(uint32_t(place));
+        return p[1].str() + column + p[3].str() + row;
+    };
+    // Corners written the other way round keep their order.
+    auto place = [&](const std::smatch& p) -> uint32_t {
+        if (!e.rows) return At(p[2].str() + "1").column;
+        return p[4] == "ROWMAX" ? kLastRow : uint32_t(std::stoul(p[4].str()) - 1);
+    };
+    const bool reversed = place(m[0]) > place(m[1]);
+    const int64_t first = reversed ? b : a, second = reversed ? a : b;
+    return prefix + write(m[0], first) + (range ? ":" + write(m[1], second) : "");
+}
+
+std::string ShiftedFormula(const std::string& formula, int here,
+                           const std::vector<std::string>& names, const Shift& e) {
+    std::string out;
+    for (const auto& [isReference, text] : Pieces(formula))
+        out += !isReference ? text
+               : e.move     ? MovedReference(text, here, names, e)
+                            : ShiftedReference(text, here, names, e);
+    return out;
+}
+
+// An edit of rows or columns that the peer made, or refused without a word for an array in
+// its way; a Cut and its Paste the peer refused.
+bool ArrayRefusalModelled(const Step& step) {
+    if (step.edit.size() < 6) return false;
+    const std::string& kind = step.edit[2];
+    return ((step.peerUnchanged || step.peerDone) &&
+            (kind == "insrows" || kind == "delrows" || kind == "inscols" || kind == "delcols")) ||
+           (kind == "cut" && !step.peerDone && !step.peerUnchanged);
+}
+
+// An array spreads here as far as its result; the peer's keeps a fixed area. Where the peer
+// would not insert or remove rows or columns through that area, ours must be the peer's state
+// with the rows or columns inserted or removed (cells and references following them); where
+// it made the edit, the peer's state itself; where it refused to move a block that cuts
+// through an array, its state with the block moved (what reads only the block follows it,
+// what read a cell the block lands on is removed): each as this program computes it, its
+// arrays spreading from their formulas.
+std::string ArrayRefusal(const Step& step, const std::string (&ours)[3]) {
+    if (!ArrayRefusalModelled(step)) return "not an edit of rows or columns, nor a refused Cut";
+    const std::string& kind = step.edit[2];
+    Shift e;
+    if (kind == "cut") {
+        const std::size_t colon = step.edit[4].find(':');
+        const Place a = At(step.edit[4].substr(0, colon)), b = At(step.edit[4].substr(colon + 1)),
+                    to = At(step.edit[5]);
+        e = {std::stoi(step.edit[3]),
+             true,
+             true,
+             0,
+             0,
+             true,
+             {a.column, a.row, b.column, b.row},
+             int(to.column) - int(a.column),
+             int(to.row) - int(a.row)};
+    } else {
+        e.sheet = step.peerUnchanged ? std::stoi(step.edit[3]) : -1;
+        e.rows = kind == "insrows" || kind == "delrows";
+        e.insert = kind[0] == 'i';
+        e.at = uint32_t(std::stoul(step.edit[4]) - 1);
+        e.count = uint32_t(std::stoul(step.edit[5]));
+    }
+    const std::vector<std::string> names = Split(step.names, ',');
+    Step expected;
+    expected.names = step.names;
+    for (int s = 0; s < 3; ++s) {
+        std::map<std::pair<uint32_t, uint16_t>, std::string> cells;
+        if (step.cells[s].empty()) continue;
+        const Sheet peer = Read(step.cells[s]);
+        for (const std::string& c : Split(step.cells[s], '\t')) {
+            std::vector<std::string> f = Split(c, ' ');
+            Place p = At(f[0]);
+            // An array's cells come from its formula here, as far as its result goes.
+            const std::pair<uint32_t, uint16_t> key{p.row, p.column};
+            if (f.size() == 2 && std::ranges::any_of(peer.arrays, [&](const auto& a) {
+                    return a.first != key && InArea(a.first, a.second, key);
+                }))
+                continue;
+            if (f.size() == 4) f.pop_back();
+            if (s == e.sheet && e.move) {
+                if (RangeContains(e.source, p.column, p.row)) {
+                    p = {uint16_t(p.column + e.columns), uint32_t(int64_t(p.row) + e.down)};
+                } else if (RangeContains(Moved(e.source, e), p.column, p.row)) {
+                    continue;
+                }
+            } else if (s == e.sheet) {
+                const int64_t to =
+                    Shifted(e, e.rows ? p.row : p.column, e.rows ? kLastRow : kLastColumn);
+                if (to < 0) continue;
+                if (e.rows)
+                    p.row = uint32_t(to);
+                else
+                    p.column = uint16_t(to);
+            }
+            std::string text = ColumnName(p.column) + std::to_string(p.row + 1);
+            if (f.size() >= 3) f[1] = ShiftedFormula(f[1], s, names, e);
+            for (std::size_t i = 1; i < f.size(); ++i) text += " " + f[i];
+            cells[{p.row, p.column}] = text;
+        }
+        for (const auto& [key, text] : cells)
+            expected.cells[s] += (expected.cells[s].empty() ? "" : "\t") + text;
+    }
+    auto book = PeerState(expected);
+    if (!book->Recalc()) return "no recalculation";
+    for (int s = 0; s < 3; ++s) {
+        Passed unused;
+        const std::string d = FirstDifference(ours[s], book->Cells(s), unused);
+        if (!d.empty())
+            return "worksheet " + std::to_string(s) + ": " + d +
+                   " (the edit made on the peer's state)";
+    }
+    return "";
+}
+
 // Whether our formula is the peer's as the reason changes it: the same text between the
 // references, each reference the peer's or one the reason explains.
 bool FormulaExplained(const std::string& reason, const std::string& ours, const std::string& peer,
@@ -677,18 +1065,13 @@ bool FormulaExplained(const std::string& reason, const std::string& ours, const 
     bool changed = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == b[i]) continue;
-        if (!a[i].first || !b[i].first || !ReferenceExplained(reason, a[i].second, b[i].second))
-            return false;
+        const bool explained = reason == "peer-transpose"
+                                   ? a[i].second == Followed(b[i].second, here, drop)
+                                   : ReferenceExplained(reason, a[i].second, b[i].second);
+        if (!a[i].first || !b[i].first || !explained) return false;
         changed = true;
     }
     return changed;
-}
-
-// A cell's formula and value apart: "A1 formula value" or "A1 value".
-std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
-    const std::vector<std::string> f = Split(cell, ' ');
-    if (f.size() >= 3) return {f[1], f[2]};
-    return {"", f.size() >= 2 ? f[1] : ""};
 }
 
 // A listed step judged by its reason's model: every formula of ours that differs from the
@@ -696,8 +1079,11 @@ std::pair<std::string, std::string> FormulaAndValue(const std::string& cell) {
 // where the changed formulas reach: there it must be what the peer's state with our changed
 // formulas computes. The first difference the reason does not explain, or empty.
 std::string UnexplainedDifference(const std::string& reason, const Step& step,
-                                  const std::string (&ours)[3], const Drop& drop = {}) {
-    Formulas changed;
+                                  const std::string (&ours)[3], const Drop& drop = {},
+                                  const std::string* before = nullptr) {
+    if (reason == "transpose-scatter") return RefusedScatter(step, ours, before, drop);
+    if (reason == "arrays") return ArrayRefusal(step, ours);
+    Formulas changed, peerChanged;
     Sheet mine[3], peers[3];
     for (int s = 0; s < 3; ++s) {
         mine[s] = Read(ours[s]);
@@ -719,11 +1105,23 @@ std::string UnexplainedDifference(const std::string& reason, const Step& step,
             const std::string a1 = text.substr(0, text.find(' '));
             changed[{s, a1}] = formula;
         }
-        for (const auto& [key, text] : peers[s].cells)
-            if (!mine[s].cells.count(key))
+        for (const auto& [key, text] : peers[s].cells) {
+            if (mine[s].cells.count(key)) continue;
+            if (reason != "peer-cut" || !LeftByTheCut(step, s, key, text))
                 return "worksheet " + std::to_string(s) + ": ours (none), peer " + text;
+            changed[{s, text.substr(0, text.find(' '))}] = "";
+        }
+        // The peer's value of a formula that reads its own cell stands in for the formula:
+        // what reads it then takes the peer's value, and ours where ours computes otherwise.
+        if (reason == "peer-circular")
+            for (const auto& [key, text] : peers[s].cells) {
+                const auto [formula, value] = FormulaAndValue(text);
+                if (!formula.empty() &&
+                    ReadsItself(formula, s, {key.second, key.first}, Split(step.names, ',')))
+                    peerChanged[{s, text.substr(0, text.find(' '))}] = value;
+            }
     }
-    auto asPeer = PeerState(step), asOurs = PeerState(step, changed);
+    auto asPeer = PeerState(step, peerChanged), asOurs = PeerState(step, changed);
     if (!asPeer->Recalc() || !asOurs->Recalc()) return "no recalculation";
     for (int s = 0; s < 3; ++s) {
         const Sheet before = Read(asPeer->Cells(s)), after = Read(asOurs->Cells(s));
@@ -750,6 +1148,32 @@ std::string UnexplainedDifference(const std::string& reason, const Step& step,
     return "";
 }
 
+// A second difference planted in our cells: the first number that is the peer's too, away from
+// the block the step moved or turned, made one more. Whether there was one.
+bool PlantSecondDifference(std::string (&ours)[3], const Step& step, const Drop& drop) {
+    for (int s = 0; s < 3; ++s) {
+        if (ours[s].empty()) continue;
+        const Sheet peer = Read(step.cells[s]);
+        std::vector<std::string> cells = Split(ours[s], '\t');
+        for (std::string& c : cells) {
+            const std::vector<std::string> f = Split(c, ' ');
+            const Place p = At(f[0]);
+            const auto theirs = peer.cells.find({p.row, p.column});
+            if (f.size() != 2 || theirs == peer.cells.end() || theirs->second != c ||
+                f[1].find_first_not_of("-0123456789.") != std::string::npos)
+                continue;
+            if (s == drop.sheet && (RangeContains(drop.cells, p.column, p.row) ||
+                                    RangeContains(Turned(drop.cells), p.column, p.row)))
+                continue;
+            c = f[0] + " " + Number15(std::stod(f[1]) + 1);
+            ours[s].clear();
+            for (const std::string& cell : cells) ours[s] += (ours[s].empty() ? "" : "\t") + cell;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
@@ -768,6 +1192,7 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
     Passed passed, unusedPassed;
     int formulas = 0, edits = 0, equal = 0, pendingSeen = 0, unknown = 0, unsynced = 0;
     std::pair<int, int> undoneAndRedone; // steps the peer could not answer: whole, broken
+    std::pair<int, int> plants;          // second differences planted in listed steps, caught
     std::map<std::pair<int, int>, bool> listedSeen;
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE("scenario " + std::to_string(sc.id));
@@ -778,6 +1203,9 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
         }
         ASSERT_TRUE(book->Recalc());
         std::string lastCut; // the range of the last Cut
+        // The state the next step starts from: the peer's after a step compared, ours after one
+        // the peer could not answer.
+        std::string before[3] = {book->Cells(0), book->Cells(1), book->Cells(2)};
         for (const Step& step : sc.steps) {
             const int index = std::stoi(step.edit[1]);
             if (!step.peerKnown) {
@@ -787,6 +1215,7 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                 const std::string fault = book->EditUndoneAndRedone(step.edit);
                 EXPECT_EQ(fault, "") << sc.id << "\t" << index << "\t" << step.edit[2];
                 ++(fault.empty() ? undoneAndRedone.first : undoneAndRedone.second);
+                for (int s = 0; s < 3; ++s) before[s] = book->Cells(s);
                 continue;
             }
             ++edits;
@@ -816,6 +1245,8 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
             edit += step.peerDone        ? ", peer done)"
                     : step.peerUnchanged ? ", peer unchanged)"
                                          : ", peer refused)";
+            const std::string was[3] = {before[0], before[1], before[2]};
+            for (int s = 0; s < 3; ++s) before[s] = step.cells[s];
             if (difference.empty()) {
                 ++equal;
                 ++byKind[step.edit[2]].second;
@@ -827,6 +1258,9 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                 const std::string reason = k->second.substr(0, k->second.find(':'));
                 ++byReason[reason];
                 listedSeen[key] = true;
+                // Every listed step is judged by its reason's model: a reason without one, or
+                // a step its model does not cover, fails.
+                EXPECT_TRUE(Modelled(reason)) << "listed reason without a model: " << reason;
                 if (Modelled(reason)) {
                     const std::string ourCells[3] = {book->Cells(0), book->Cells(1),
                                                      book->Cells(2)};
@@ -841,10 +1275,30 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                                  to.row + b.row - a.row},
                                 Split(step.names, ',')};
                     }
-                    const std::string fault = UnexplainedDifference(reason, step, ourCells, drop);
+                    if (step.edit[2] == "transpose") {
+                        const std::size_t colon = step.edit[4].find(':');
+                        const Place a = At(step.edit[4].substr(0, colon)),
+                                    b = At(step.edit[4].substr(colon + 1));
+                        drop = {std::stoi(step.edit[3]),
+                                {a.column, a.row, b.column, b.row},
+                                Split(step.names, ',')};
+                    }
+                    const std::string fault =
+                        UnexplainedDifference(reason, step, ourCells, drop, was);
                     EXPECT_EQ(fault, "") << "listed step " << sc.id << "\t" << index << " ("
                                          << reason << ") differs otherwise too";
                     ++modelled[reason];
+                    // The model is not blind: one of our numbers the step leaves as the peer
+                    // does, changed, is a second difference it must not pass.
+                    std::string planted[3] = {ourCells[0], ourCells[1], ourCells[2]};
+                    if (PlantSecondDifference(planted, step, drop)) {
+                        ++plants.first;
+                        const bool caught =
+                            !UnexplainedDifference(reason, step, planted, drop, was).empty();
+                        plants.second += caught;
+                        EXPECT_TRUE(caught) << "listed step " << sc.id << "\t" << index << " ("
+                                            << reason << ") passes a second difference";
+                    }
                 }
             } else if (pending.count(key)) {
                 ++pendingSeen;
@@ -903,6 +1357,8 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
     std::string models;
     for (const auto& [reason, n] : modelled) models += " " + reason + " " + std::to_string(n);
     std::cout << "[structural peer] listed steps judged by their reason's model:" << models << "\n";
+    std::cout << "[structural peer] a second difference planted in " << plants.first
+              << " listed steps, caught in " << plants.second << "\n";
     std::cout << "[structural peer] our answers stored and compared for " << answersCompared
               << " listed steps\n";
     if (writeOurs) {
@@ -952,7 +1408,7 @@ TEST(StructuralPeer, AListedReasonExplainsOnlyItsOwnDifference) {
         {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A1 5\tA2 7\tB1 =SUM($A1:A$2) 12\tD4 1",
          false},
         {"corners", "A1 5\tA2 7\tB1 =SUM(A$1:$A2) 12", "A2 7\tB1 =SUM($A1:A$2) 7", false},
-        // A reason without a reference model explains nothing by itself.
+        // An array's reason where the peer made the edit: no model explains it.
         {"arrays", "A1 5\tB1 =A1+1 6", "A1 5\tB1 =#REF!+1 #REF!", false},
     };
     for (const Case& c : cases) {
@@ -997,6 +1453,210 @@ TEST(StructuralPeer, ACutEndedBeforeItsPasteExplainsOnlyTheDropAndItsReaders) {
         if (*c.ours1) step.cells[1] = "B1 =Sa!D2 6";
         const std::string ours[3] = {c.ours0, c.ours1, ""};
         const std::string fault = UnexplainedDifference("cut-split", step, ours, drop);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// A Transpose we refuse and the peer makes: ours must be the state before it, and the peer may
+// differ from that state only in the block, where it turned to, and what reads them.
+TEST(StructuralPeer, ARefusedTransposeExplainsOnlyTheScatterAndItsReaders) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    const Drop block{0, {5, 12, 5, 13}, {"Sa", "Sb", "Sc"}}; // F13:F14, turned to F13:G13
+    const std::string before = "A1 4\tF13 5\tF14 6\tM1 =SUM(F13:F14) 11\tN1 =M1*2 22";
+    struct Case {
+        const char* peer;
+        const char* ours;
+        bool withBefore;
+        bool explained;
+    };
+    const char* peer = "A1 4\tF13 5\tG13 6\tM1 =SUM(F13:F14) 5\tN1 =M1*2 10";
+    const Case cases[] = {
+        {peer, before.c_str(), true, true},
+        // The peer's reader moved with the block.
+        {"A1 4\tF13 5\tG13 6\tM1 =SUM(F13:G13) 11\tN1 =M1*2 22", before.c_str(), true, true},
+        // Ours is not the state before.
+        {peer, "A1 4\tF13 5\tF14 6\tM1 =SUM(F13:F14) 11\tN1 =M1*3 33", true, false},
+        {peer, "A1 4\tF13 5\tF14 6\tM1 =SUM(F13:F14) 11\tN1 =M1*2 22\tB2 1", true, false},
+        {peer, "A1 4\tF13 5\tF14 6\tM1 =SUM(F13:F14) 11", true, false},
+        // The peer changed a cell the Transpose does not reach.
+        {"A1 3\tF13 5\tG13 6\tM1 =SUM(F13:F14) 5\tN1 =M1*2 10", before.c_str(), true, false},
+        {"A1 4\tF13 5\tG13 6\tM1 =SUM(F13:F14) 5\tN1 =M1*2 10\tB9 1", before.c_str(), true, false},
+        // Without the state before, nothing is explained.
+        {peer, before.c_str(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.peer) + " | " + c.ours);
+        Step step;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string was[3] = {before, "", ""};
+        const std::string fault = UnexplainedDifference("transpose-scatter", step, ours, block,
+                                                        c.withBefore ? was : nullptr);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+// The other new models, each with its own difference and a second one planted beside it.
+TEST(StructuralPeer, PeerFaultsExplainOnlyTheirOwnDifference) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    const Drop turned{0, {0, 0, 1, 0}, {"Sa", "Sb", "Sc"}}; // A1:B1, turned to A1:A2
+    struct Case {
+        const char* reason;
+        const char* peer;
+        const char* ours;
+        bool explained;
+    };
+    const Case cases[] = {
+        // The peer's transposing paste left $B1 (and Sa!B1) where B1 was; ours follows to A2.
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0", "A1 5\tA2 7\tC1 =$A2*2 14", true},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =Sa!B1*2 0", "A1 5\tA2 7\tC1 =Sa!A2*2 14", true},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0\tD1 =C1+1 1",
+         "A1 5\tA2 7\tC1 =$A2*2 14\tD1 =C1+1 15", true},
+        // Its value must be what it computes; a reference the peer moves must match; the
+        // reference goes to the turned place and nowhere else; nothing else differs.
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0", "A1 5\tA2 7\tC1 =$A2*2 0", false},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =B1*2 0", "A1 5\tA2 7\tC1 =A2*2 14", false},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0", "A1 5\tA2 7\tC1 =$A1*2 10", false},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0\tD1 =A1+1 6",
+         "A1 5\tA2 7\tC1 =$A2*2 14\tD1 =A1+2 7", false},
+        {"peer-transpose", "A1 5\tA2 7\tC1 =$B1*2 0", "A1 5\tA2 8\tC1 =$A2*2 16", false},
+        // The peer counts B1's own cell; ours is circular, and so is what reads it.
+        {"peer-circular", "A1 5\tB1 =SUM(A1:B1) 5\tC1 =B1*2 10\tD1 =A1*3 15",
+         "A1 5\tB1 =SUM(A1:B1) #CIRC!\tC1 =B1*2 #CIRC!\tD1 =A1*3 15", true},
+        {"peer-circular", "A1 5\tB1 =SUM(A1:B1) 5\tC1 =B1*2 10\tD1 =A1*3 15",
+         "A1 5\tB1 =SUM(A1:B1) #CIRC!\tC1 =B1*2 #CIRC!\tD1 =A1*3 16", false},
+        {"peer-circular", "A1 5\tB1 =SUM(A1:B1) 5\tC1 =A1*2 10",
+         "A1 5\tB1 =SUM(A1:B1) #CIRC!\tC1 =A1*2 #CIRC!", false},
+        {"peer-circular", "A1 5\tB1 =SUM(A1:B1) 5", "A1 5\tB1 =SUM(A1:C1) #CIRC!", false},
+        {"peer-circular", "A1 5\tB1 =SUM(A1:A2) 5", "A1 5\tB1 =SUM(A1:A2) #CIRC!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reason) + ": " + c.ours);
+        Step step;
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string fault = UnexplainedDifference(c.reason, step, ours, turned);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+// A number typed at P9 while the peer's Cut waits: the peer leaves arrays reading P9 beside it,
+// showing #REF!; nothing else may differ, and what reads them takes what ours computes.
+TEST(StructuralPeer, ThePeersCutLeftoversExplainOnlyThemselves) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    struct Case {
+        const char* kind;
+        const char* peer;
+        const char* ours;
+        bool explained;
+    };
+    const char* left = "P9 89\tQ9 =P9 #REF!\tP10 =P9 #REF!\tQ10 #REF!";
+    const std::string leftAndMore = std::string(left) + "\tA1 2";
+    const Case cases[] = {
+        {"type", left, "P9 89", true},
+        {"type", "P9 89\tQ9 =P9 #REF!\tR1 =Q9+1 #REF!", "P9 89\tR1 =Q9+1 1", true},
+        {"type", "P9 89\tQ9 =P9 #REF!\tR1 =Q9+1 #REF!", "P9 89\tR1 =Q9+1 #REF!", false},
+        // Not beside the typed cell, not reading it, not an error, not after typing.
+        {"type", "P9 89\tR9 =P9 #REF!", "P9 89", false},
+        {"type", "P9 89\tQ9 =P8 #REF!", "P9 89", false},
+        {"type", "P9 89\tQ9 =P9 89", "P9 89", false},
+        {"replace", left, "P9 89", false},
+        // A second difference beside the leftovers.
+        {"type", left, "P9 89\tA1 1", false},
+        {"type", leftAndMore.c_str(), "P9 89\tA1 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.peer + " | " + c.ours);
+        Step step;
+        step.edit = {"E", "0", c.kind, "0", "P9", "89"};
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string fault = UnexplainedDifference("peer-cut", step, ours);
+        EXPECT_EQ(fault.empty(), c.explained) << fault;
+    }
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// Rows or columns the peer would not insert or remove through an array: ours must be the
+// peer's state with the edit made, cells and references following the rows and columns.
+TEST(StructuralPeer, AnArrayInThePeersWayExplainsOnlyTheEditMade) {
+    ASSERT_TRUE(BindStatisticsBuiltins());
+    struct Case {
+        const char* edit;    // kind, first row or column, how many
+        const char* peerDid; // unchanged, done or refused
+        const char* peer;
+        const char* ours;
+        bool explained;
+    };
+    const char* peer = "A1 5\tA2 7\tB1 =SUM(A1:A2) 12\tC1 =A2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14";
+    const char* inserted =
+        "A1 5\tA3 7\tB1 =SUM(A1:A3) 12\tC1 =A3 7\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 14";
+    // The peer's array keeps a third row, #N/A, that its result lacks.
+    const char* fixed = "A1 5\tA2 7\tE1 =A1:A2*2 10 {3x1}\tE2 14\tE3 #N/A\tF1 =SUM(E1:E3) #N/A";
+    const std::string insertedAndMore = std::string(inserted) + "\tZ9 1";
+    const char* removedPeer =
+        "A1 5\tA2 7\tA3 9\tB1 =SUM(A1:A3) 21\tC1 =A2 7\tD1 =SUM(A2:AROWMAX) 16";
+    const Case cases[] = {
+        {"insrows 2 1", "unchanged", peer, inserted, true},
+        {"delrows 2 1", "unchanged", removedPeer,
+         "A1 5\tA2 9\tB1 =SUM(A1:A2) 14\tC1 =#REF! #REF!\tD1 =SUM(A2:AROWMAX) 9", true},
+        {"inscols 1 1", "unchanged", "A1 5\tB1 =A1*2 10\tC1 =SUM($A1:B1) 15",
+         "B1 5\tC1 =B1*2 10\tD1 =SUM($B1:C1) 15", true},
+        // The range that reached the sheet's end stops short of it.
+        {"delrows 2 1", "unchanged", removedPeer,
+         "A1 5\tA2 9\tB1 =SUM(A1:A2) 14\tC1 =#REF! #REF!\tD1 =SUM(A2:A2097151) 9", false},
+        // A reference that did not follow its cell; a value changed beside the edit.
+        {"insrows 2 1", "unchanged", peer,
+         "A1 5\tA3 7\tB1 =SUM(A1:A3) 12\tC1 =A2 0\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 14", false},
+        {"insrows 2 1", "unchanged", peer,
+         "A1 5\tA3 8\tB1 =SUM(A1:A3) 13\tC1 =A3 8\tE1 =A1:A3*2 10 {3x1}\tE2 0\tE3 16", false},
+        {"insrows 2 1", "unchanged", peer, insertedAndMore.c_str(), false},
+        // The edit on the wrong rows, or an edit the peer made.
+        {"insrows 3 1", "unchanged", peer, inserted, false},
+        {"insrows 2 1", "refused", peer, inserted, false},
+        // The peer refused to move A1:A2 to B2 (an array cut through): ours moved it, what
+        // read it follows, what read B2 lost its cell.
+        {"cut A1:A2 B2", "refused", "A1 5\tA2 7\tB2 1\tC1 =SUM(A1:A2)+B2 13\tD1 =A2 7",
+         "B2 5\tB3 7\tC1 =SUM(B2:B3)+#REF! #REF!\tD1 =B3 7", true},
+        {"cut A1:A2 B2", "refused", "A1 5\tA2 7\tB2 1\tC1 =SUM(A1:A2)+B2 13\tD1 =A2 7",
+         "B2 5\tB3 7\tC1 =SUM(B2:B3)+#REF! #REF!\tD1 =A2 0", false},
+        {"cut A1:A2 B2", "refused", "A1 5\tA2 7\tB2 1\tC1 =SUM(A1:A2)+B2 13\tD1 =A2 7",
+         "B2 5\tB3 7\tC1 =SUM(B2:B3)+#REF! #REF!\tD1 =B3 7\tA1 5", false},
+        {"cut A1:A2 B2", "done", "A1 5\tA2 7\tB2 1\tC1 =SUM(A1:A2)+B2 13\tD1 =A2 7",
+         "B2 5\tB3 7\tC1 =SUM(B2:B3)+#REF! #REF!\tD1 =B3 7", false},
+        // The peer made the edit: only its arrays' fixed areas and what reads them differ.
+        {"insrows 9 1", "done", fixed, "A1 5\tA2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14\tF1 =SUM(E1:E3) 24",
+         true},
+        {"insrows 9 1", "done", fixed, "A1 5\tA2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14\tF1 =SUM(E1:E3) 25",
+         false},
+        {"insrows 9 1", "done", fixed, "A1 5\tA2 7\tE1 =A1:A2*2 10 {2x1}\tE2 14\tF1 =SUM(E1:E2) 24",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + ": " + c.ours);
+        const std::vector<std::string> edit = Split(c.edit, ' ');
+        Step step;
+        step.edit = {"E", "0", edit[0], "0", edit[1], edit[2]};
+        step.peerUnchanged = std::string(c.peerDid) == "unchanged";
+        step.peerDone = std::string(c.peerDid) == "done";
+        step.names = "Sa,Sb,Sc";
+        step.cells[0] = c.peer;
+        const std::string ours[3] = {c.ours, "", ""};
+        const std::string fault = UnexplainedDifference("arrays", step, ours);
         EXPECT_EQ(fault.empty(), c.explained) << fault;
     }
 }
