@@ -23,7 +23,8 @@ ErrorCode EvaluateSeries(CEvalContext& ctx, const SeriesSettings& s, SeriesArray
     // Files keep the range formula without its leading "=".
     std::string text = s.dataArray;
     if (text[0] != '=' && text[0] != '+') text.insert(0, 1, '=');
-    const uint16_t kind = EvaluateFormulaText(ctx, text, 0, 0);
+    // A series is the whole range its formula gives, whether written out or from a call.
+    const uint16_t kind = EvaluateFormulaText(ctx, text, 0, 0, RangeResult::Whole);
     const FormulaToken& top = ctx.values[1];
     if (kind != kTokenArray)
         return top.error == kErrMemory ? kErrorWorksheetMemory : kErrorChartArray;

@@ -232,18 +232,19 @@ bool EvaluateFormula(CEvalContext& ctx, std::string_view text, uint16_t column, 
 }
 
 uint16_t EvaluateFormulaText(CEvalContext& ctx, std::string_view text, uint16_t column,
-                             uint32_t row) {
+                             uint32_t row, RangeResult ranges) {
     if (!IsFormulaText(text)) return 0;
     if (!EvaluateFormula(ctx, text, column, row)) {
         ctx.status = kErrSyntax;
         return 0;
     }
-    return FinishFormulaResult(ctx);
+    return FinishFormulaResult(ctx, ranges);
 }
 
-uint16_t FinishFormulaResult(CEvalContext& ctx) {
+uint16_t FinishFormulaResult(CEvalContext& ctx, RangeResult ranges) {
     FormulaToken& result = ctx.values[1];
-    if (result.type == kTokenArea && ctx.rangeComputed) ReadInFormulaPlace(ctx, result);
+    if (result.type == kTokenArea && ctx.rangeComputed && ranges == RangeResult::InPlace)
+        ReadInFormulaPlace(ctx, result);
     if (result.type == kTokenArea) FetchRangeValues(ctx, result);
     if (result.type == kTokenReference) ResolveReferenceValue(ctx, result);
     switch (result.type) {

@@ -113,6 +113,27 @@ TEST(ChartData, RefreshStoresPointsAndLabels) {
     EXPECT_EQ(std::string(label->text), std::string(42, 'x'));
 }
 
+// A series an intersection (or a call) gives is its whole range, as one written out is: only
+// a cell's formula reads such a range in its own row or column.
+TEST(ChartData, ASeriesGivenByAnIntersectionIsItsWholeRange) {
+    struct Case {
+        const char* formula;
+        size_t points;
+    } cases[] = {
+        {"=R1C1:R4C1_R1C1:R3C1", 3},
+        {"=R1C1:R4C1_R2C1:R4C2", 3},
+        {"=R1C1:R4C2_R1C1:R4C1", 4},
+    };
+    for (const Case& c : cases) {
+        ChartBook book(1);
+        book.Number("A1", 1), book.Number("A2", 5), book.Number("A3", 10), book.Number("A4", 2);
+        book.SetSeries(0, 0, c.formula);
+        ASSERT_TRUE(book.Refresh()) << c.formula;
+        EXPECT_EQ(book.Chart(0).error, 0) << c.formula;
+        EXPECT_EQ(book.Chart(0).series[0].points.ItemCount(), c.points) << c.formula;
+    }
+}
+
 TEST(ChartData, CategoriesOverManyCellsGetADivisor) {
     ChartFixture f;
     f.chart->series[0].settings.role = 3;
