@@ -67,7 +67,6 @@ std::size_t CountIn(const double* keys, std::size_t n, double v, bool orEqual) {
 
 bool ReadLookupKey(CEvalContext& ctx, FormulaToken& value, LookupKeys kind, LookupKey& key) {
     key.number = 0;
-    key.text.clear();
     // A text looked for meets texts only, a number numbers only, as both peers search: a
     // text that holds a number is no number here.
     if (value.type == kTokenText) {

@@ -69,10 +69,10 @@ LookupAnswer SearchIndex(CEvalContext& ctx, const CArgumentArea& area, const Cel
     const CLookupIndex* index = ctx.lookups.Find(ctx, *area.Store(), rect, KeysOf(v));
     if (!index) return LookupAnswer::kWalk;
     LookupCell cell;
-    const LookupAnswer answer = type != 0 ? (v.isText ? LookupAnswer::kWalk
-                                                      : index->FindSorted(v.key.number, type, cell))
-                                : v.isText ? index->FindText(v.key.text, type, cell)
-                                           : index->FindNumber(v.key.number, type, cell);
+    const LookupAnswer answer =
+        type != 0  ? (v.isText ? LookupAnswer::kWalk : index->FindSorted(v.key.number, type, cell))
+        : v.isText ? index->FindText(v.key.text, type, cell)
+                   : index->FindNumber(v.key.number, type, cell);
     if (answer == LookupAnswer::kFound)
         found = Found{true, uint16_t(cell.column - r.c1), cell.row - r.r1};
     return answer;
@@ -198,17 +198,19 @@ Found SearchPart(CEvalContext& ctx, const CArgumentArea& area, const CellRange& 
     if (SearchIndex(ctx, area, part, v, type, found) != LookupAnswer::kWalk) return found;
     const LookupKeys kind = KeysOf(v);
     std::vector<Entry> entries;
+    // The exact search reads every cell into one key, whose text keeps its room.
+    LookupKey key;
     CArgumentArea::CPartWalk walk(area, part);
     while (const uint8_t* record = walk.Next()) {
         FormulaToken value;
         area.ReadValue(record, value);
-        Entry e;
-        e.isKey = ReadLookupKey(ctx, value, kind, e.key);
         if (type == 0) {
-            if (e.isKey && Equal(v, e.key))
+            if (ReadLookupKey(ctx, value, kind, key) && Equal(v, key))
                 return Found{true, walk.ColumnOffset(), walk.RowOffset()};
             continue;
         }
+        Entry e;
+        e.isKey = ReadLookupKey(ctx, value, kind, e.key);
         e.column = walk.ColumnOffset();
         e.row = walk.RowOffset();
         entries.push_back(std::move(e));
