@@ -35,6 +35,7 @@ CWorksheet* StartImportWorksheet(CWorkbook& workbook) {
 }
 
 bool CByteReader::Fill() {
+    if (held_) return false;
     const int32_t n = stream_.Read(buffer_, int32_t(sizeof buffer_));
     pos_ = 0;
     end_ = n > 0 ? uint32_t(n) : 0;
@@ -42,7 +43,7 @@ bool CByteReader::Fill() {
 }
 
 std::string_view CByteReader::Ahead(uint32_t n) {
-    if (end_ - pos_ < n) {
+    if (!held_ && end_ - pos_ < n) {
         std::memmove(buffer_, buffer_ + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
@@ -52,12 +53,25 @@ std::string_view CByteReader::Ahead(uint32_t n) {
             end_ += uint32_t(got);
         }
     }
-    return {reinterpret_cast<const char*>(buffer_ + pos_), end_ - pos_};
+    return {reinterpret_cast<const char*>(data_ + pos_), end_ - pos_};
 }
 
 bool CByteReader::Rewind(int32_t offset) {
+    if (held_) {
+        if (offset < 0 || uint32_t(offset) > end_) return false;
+        pos_ = uint32_t(offset);
+        return true;
+    }
     pos_ = end_ = 0;
     return stream_.Seek(kSeekStart, offset);
+}
+
+void CByteReader::Hold(std::string text) {
+    text_ = std::move(text);
+    data_ = reinterpret_cast<const uint8_t*>(text_.data());
+    held_ = true;
+    pos_ = 0;
+    end_ = uint32_t(text_.size());
 }
 
 uint32_t CByteReader::Read(uint8_t* dest, uint32_t n) {
@@ -65,7 +79,7 @@ uint32_t CByteReader::Read(uint8_t* dest, uint32_t n) {
     while (done < n) {
         if (pos_ == end_ && !Fill()) break;
         const uint32_t take = std::min(n - done, end_ - pos_);
-        std::memcpy(dest + done, buffer_ + pos_, take);
+        std::memcpy(dest + done, data_ + pos_, take);
         pos_ += take;
         done += take;
     }

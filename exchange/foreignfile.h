@@ -61,10 +61,12 @@ CWorksheet* StartImportWorksheet(CWorkbook& workbook);
 class CByteReader {
 public:
     explicit CByteReader(CFileStream& stream) : stream_(stream) {}
+    CByteReader(const CByteReader&) = delete;
+    CByteReader& operator=(const CByteReader&) = delete;
     // The next byte, or -1 at the end of the input.
     int Peek() {
         if (pos_ == end_ && !Fill()) return -1;
-        return buffer_[pos_];
+        return data_[pos_];
     }
     int Get() {
         const int c = Peek();
@@ -76,7 +78,7 @@ public:
     // The bytes read ahead and not yet taken (none only at the end of the input).
     std::string_view Ahead() {
         if (pos_ == end_ && !Fill()) return {};
-        return {reinterpret_cast<const char*>(buffer_ + pos_), end_ - pos_};
+        return {reinterpret_cast<const char*>(data_ + pos_), end_ - pos_};
     }
     // At least `n` bytes read ahead where the input holds them (fewer only at its end): the
     // bytes not yet taken move to the front of the buffer and more are read after them.
@@ -84,14 +86,22 @@ public:
     // Takes n of the bytes Ahead gave.
     void Take(uint32_t n) { pos_ += n; }
     // The stream's offset of the next byte, and the way back to it.
-    int32_t Offset() const { return stream_.GetPosition() - int32_t(end_ - pos_); }
+    int32_t Offset() const {
+        return held_ ? int32_t(pos_) : stream_.GetPosition() - int32_t(end_ - pos_);
+    }
     bool Rewind(int32_t offset);
+    // Reads `text` from its start in place of the rest of the stream: the input decoded
+    // ahead (at most what an offset reaches).
+    void Hold(std::string text);
 
 private:
     bool Fill();
 
     CFileStream& stream_;
     uint8_t buffer_[65536];
+    std::string text_;
+    const uint8_t* data_ = buffer_;
+    bool held_ = false;
     uint32_t pos_ = 0;
     uint32_t end_ = 0;
 };

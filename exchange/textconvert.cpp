@@ -81,6 +81,41 @@ bool FieldToAnsiExact(std::string_view field, uint8_t encoding, std::string& out
     return true;
 }
 
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    // No lead byte of UTF-8 is 0xFF: the field holding it is refused as a malformed one is.
+    constexpr char kBad = '\xFF';
+    const auto unit = [&](std::size_t at) {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? at : at + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? at + 1 : at]);
+        return char32_t(hi << 8 | lo);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2 * 3 / 2 + 1);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u < 0xD800 || u > 0xDFFF) {
+            AppendUtf8(out, u);
+            continue;
+        }
+        const char32_t low = u <= 0xDBFF && i + 3 < bytes.size() ? unit(i + 2) : 0;
+        if (low < 0xDC00 || low > 0xDFFF) {
+            out += kBad;
+            continue;
+        }
+        // A character past 16 bits is four bytes, which the code page refuses as it does in
+        // a UTF-8 file.
+        const char32_t cp = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+        i += 2;
+    }
+    if (i < bytes.size()) out += kBad;
+    return out;
+}
+
 std::string AnsiToFileText(std::string_view text, uint8_t encoding) {
     if (encoding == 3) return AnsiToOem(text);
     if (encoding == 1) return Cp1252ToUtf8(text);

@@ -53,6 +53,10 @@ std::string FieldToAnsi(std::string_view field, uint8_t encoding);
 // The same, false when a character has no place in the code page (or a UTF-8 sequence is
 // malformed): such a text is refused whole, never stored with '?' in its place.
 bool FieldToAnsiExact(std::string_view field, uint8_t encoding, std::string& out);
+// The UTF-16 bytes of a file after its byte-order mark as UTF-8, in either byte order. A
+// surrogate without its partner and a last byte without its pair each become the byte 0xFF,
+// which starts no UTF-8 sequence.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 // A text in the program's code page as the file's bytes by the encoding.
 std::string AnsiToFileText(std::string_view text, uint8_t encoding);
 

@@ -35,8 +35,9 @@ constexpr int kLF = '\n';
 
 class CTextReader {
 public:
-    CTextReader(CWorkbook& book, CWorksheet& sheet, CEvalContext& ctx)
-        : book_(book), sheet_(sheet), ctx_(ctx), in_(book.stream), s_(book.textFile),
+    CTextReader(CWorkbook& book, CWorksheet& sheet, CEvalContext& ctx,
+                const TextFileSettings& settings)
+        : book_(book), sheet_(sheet), ctx_(ctx), in_(book.stream), s_(settings),
           separator_(TextFileSymbol(s_.separator, s_.encoding)),
           quote_(TextFileSymbol(s_.quotingSymbol, s_.encoding)) {
         // A UTF-8 field may take up to three bytes for each character of a cell's text, and a
@@ -46,6 +47,8 @@ public:
     }
 
     uint32_t CutFields() const { return cutFields_; }
+    // Reads the text in place of the stream's bytes.
+    void Hold(std::string text) { in_.Hold(std::move(text)); }
 
     bool Run() {
         // A UTF-8 file may begin with the byte-order mark, which is no character of a field.
@@ -304,10 +307,40 @@ private:
     bool plainNext_ = false; // the next field is read again from its quote, unquoted
 };
 
+// A file that begins with a UTF-16 byte-order mark, in either byte order, is read as the
+// UTF-8 text it holds (`utf16` set), whatever encoding the settings name; else the stream
+// stays where it was. False with the workbook's error when the file could not be read.
+bool ReadUtf16File(CWorkbook& workbook, bool& utf16, std::string& text) {
+    CFileStream& stream = workbook.stream;
+    const bool little = stream.CompareAhead("\xFF\xFE", 2) == 0;
+    utf16 = little || stream.CompareAhead("\xFE\xFF", 2) == 0;
+    if (!utf16) return true;
+    std::string bytes;
+    char chunk[65536];
+    for (int32_t n = 0; (n = stream.Read(chunk, int32_t(sizeof chunk))) > 0;)
+        bytes.append(chunk, std::size_t(n));
+    if (stream.GetError() != kErrorNone) {
+        workbook.error = stream.GetError();
+        return false;
+    }
+    text = Utf16ToUtf8(std::string_view(bytes).substr(2), !little);
+    // The reader's offsets reach 2 GiB, as a stream's positions do.
+    if (text.size() > std::size_t(INT32_MAX)) {
+        workbook.error = kErrorFileFormat;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ImportTextFile(CWorkbook& workbook, CEvalContext& ctx, uint32_t* cutFields) {
-    if (!TextSeparatorUsable(workbook.textFile)) {
+    bool utf16 = false;
+    std::string text;
+    if (!ReadUtf16File(workbook, utf16, text)) return false;
+    TextFileSettings settings = workbook.textFile;
+    if (utf16) settings.encoding = 1;
+    if (!TextSeparatorUsable(settings)) {
         workbook.error = kErrorFileFormat;
         return false;
     }
@@ -315,7 +348,8 @@ bool ImportTextFile(CWorkbook& workbook, CEvalContext& ctx, uint32_t* cutFields)
     if (!sheet) return false;
     ctx.worksheetList = workbook.tree.first;
     ctx.currentCells = &sheet->cells;
-    auto reader = std::make_unique<CTextReader>(workbook, *sheet, ctx);
+    auto reader = std::make_unique<CTextReader>(workbook, *sheet, ctx, settings);
+    if (utf16) reader->Hold(std::move(text));
     const bool ok = reader->Run();
     if (cutFields) *cutFields = reader->CutFields();
     // The file holds no results: its formulas are calculated as typed ones are, so that the

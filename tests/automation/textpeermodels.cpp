@@ -228,19 +228,27 @@ const std::vector<Reason>& Reasons() {
              return text.find('/') != std::string::npos && Trimmed(p.value) == Trimmed(text) &&
                     SameAnswer(o, f.typed(text));
          }},
-        // A file of UTF-8 settings that is UTF-16 (its byte-order mark first) is read as the
-        // bytes UTF-8 makes of it: each zero byte a blank, as any control character outside
-        // quotes; the peer reads it as UTF-16.
-        {"utf16-read-as-bytes",
+        // A UTF-16 file (its byte-order mark first) of UTF-8 settings is read here as the
+        // text it holds; the peer reads its bytes as UTF-8 and drops the zero bytes: the mark
+        // and each character past ASCII become U+FFFD (or a control character, where a high
+        // byte is below 0x80), and a separator past ASCII separates nothing, which leaves the
+        // peer's cells after it blank. Ours is the field, or nothing where it was refused.
+        {"peer-reads-utf16-as-bytes",
          [](const Answer& o, const Answer& p, const CaseFacts& f) {
              if (!f.bytes || f.settings.encoding != 1 || f.bytes->size() < 2 ||
                  !((f.bytes->substr(0, 2) == "\xFF\xFE") ||
                    (f.bytes->substr(0, 2) == "\xFE\xFF")) ||
                  SameAnswer(o, p) || !f.fields)
                  return false;
+             bool unread = false;
+             for (const char c : p.value)
+                 unread = unread || (uint8_t(c) < 32 && c != '\t' && c != '\r' && c != '\n');
+             unread = Is(p, 't') && (unread || p.value.find("\xEF\xBF\xBD") != std::string::npos);
              const auto field = f.fields->find(f.a1);
-             if (Is(o, 'b')) return field == f.fields->end();
-             return field != f.fields->end() && Is(o, 't') && o.value == field->second.value;
+             if (Is(o, 'b')) return field == f.fields->end() && unread;
+             const bool split = Is(p, 'b') && f.settings.separator >= 0x80 && f.column > 0;
+             return field != f.fields->end() && Is(o, 't') && o.value == field->second.value &&
+                    (unread || split);
          }},
         // A quote after blanks opens no quoted field here; the peer opens one there, which runs
         // on across lines and moves every later field of the peer's reading. Ours is the

@@ -435,6 +435,84 @@ TEST(TextImport, SymbolsPastAsciiAreCharactersOfTheEncoding) {
     EXPECT_EQ(book->error, kErrorFileFormat);
 }
 
+// A UTF-16 file as its byte-order mark names it (FF FE or FE FF first).
+std::string Utf16File(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char hi = char(unit >> 8), lo = char(unit & 0xFF);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
+// A file that begins with a UTF-16 byte-order mark is read as the text it holds, whatever
+// encoding the settings name: a character outside the code page (one past 16 bits too)
+// leaves its text out and counted, as does a surrogate without its partner or a last byte
+// without its pair, as a malformed UTF-8 sequence does.
+TEST(TextImport, Utf16FilesAreReadAsTheirText) {
+    TempFolder dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint8_t encoding;
+        char separator, quote;
+        const char* cells;
+        uint32_t refused;
+    } cases[] = {
+        {"little-endian", Utf16File(u"a,b\r\n1,\"x,y\"", false), 2, ',', '"',
+         "A1=t:a|B1=t:b|A2=n:1|B2=t:x,y", 0},
+        {"big-endian", Utf16File(u"caf\u00E9,\u20AC 5\n2", true), 3, ',', '"',
+         "A1=t:caf\xE9|B1=t:\x80 5|A2=n:2", 0},
+        {"under utf-8 settings", Utf16File(u"\u00E9,1", false), 1, ',', '"', "A1=t:\xE9|B1=n:1", 0},
+        {"outside the code page", Utf16File(u"a,\u0416,b", true), 2, ',', '"', "A1=t:a|C1=t:b", 1},
+        {"surrogate pair", Utf16File(u"a,\U0001F600,b", false), 2, ',', '"', "A1=t:a|C1=t:b", 1},
+        {"surrogate pair big-endian", Utf16File(u"\U0001F600x\r\ny", true), 2, ',', '"', "A2=t:y",
+         1},
+        {"lone high surrogate", Utf16File(u"a,x\xD800y,b", false), 2, ',', '"', "A1=t:a|C1=t:b", 1},
+        {"lone low surrogate", Utf16File(u"a,\xDC00,b", true), 2, ',', '"', "A1=t:a|C1=t:b", 1},
+        {"high surrogate at the end", Utf16File(u"a,\xD83D", false), 2, ',', '"', "A1=t:a", 1},
+        {"odd byte at the end", Utf16File(u"a,b", false) + "c", 2, ',', '"', "A1=t:a", 1},
+        {"odd byte alone", Utf16File(u"", true) + "c", 2, ',', '"', "", 1},
+        {"byte-order mark alone", Utf16File(u"", false), 2, ',', '"', "", 0},
+        {"byte-order mark alone big-endian", Utf16File(u"", true), 3, ',', '"', "", 0},
+        // One byte of a mark is no mark: the file is its code page's bytes.
+        {"half a mark", "\xFF", 2, ',', '"', "A1=t:\xFF", 0},
+        {"separator past ascii", Utf16File(u"x\u00A7y\u00A7\u00A712", false), 2, '\xA7', '"',
+         "A1=t:x|B1=t:y|D1=n:12", 0},
+        {"separator past ascii big-endian", Utf16File(u"\u00ABa\u00A7b\u00AB\u00A7c", true), 3,
+         '\xA7', '\xAB',
+         "A1=t:a\xA7"
+         "b|B1=t:c",
+         0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.Path("u16.csv");
+        WriteFile(path, c.bytes);
+        auto book = OpenForImport(path);
+        book->textFile.encoding = c.encoding;
+        book->textFile.separator = uint8_t(c.separator);
+        book->textFile.quotingSymbol = uint8_t(c.quote);
+        book->refusedTexts = 7;
+        CEvalContext ctx;
+        ASSERT_TRUE(ImportTextFile(*book, ctx)) << c.name;
+        EXPECT_EQ(AllCells(*book->tree.active), c.cells) << c.name;
+        EXPECT_EQ(book->refusedTexts, c.refused) << c.name;
+        EXPECT_EQ(book->textFile.encoding, c.encoding) << c.name;
+    }
+}
+
+// A UTF-16 fixed-width file counts characters, as a UTF-8 one does.
+TEST(TextImport, Utf16FixedWidthsCountCharacters) {
+    TempFolder dir;
+    TextFileSettings s;
+    s.useFixedColWidths = 1;
+    s.columnWidths[0] = 2;
+    s.columnWidths[1] = 3;
+    s.encoding = 3;
+    EXPECT_EQ(Import(dir, Utf16File(u"\u00E9\u00E912 x", true), s), "A1=t:\xE9\xE9|B1=n:12|C1=t:x");
+}
+
 // Formulas read from a file are calculated when the import ends, as typed ones are: the grid
 // shows their results at once, and a text save after it writes the results, never 0. A
 // formula's text result, an error and a formula reading another are calculated too.
