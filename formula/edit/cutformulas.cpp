@@ -58,8 +58,7 @@ void PlanCut(const CWorkbook& workbook, bool follows, const CellRange& place, co
     if (follows && !moved && formulas.empty()) return;
     std::vector<FormulaText>& into = CutTexts(plan, workbook);
     if (!follows) {
-        into.push_back({kCutPlaceColumn, 0,
-                        CutPlaceText(false, cut.range, cut.rows, cut.columns)});
+        into.push_back({kCutPlaceColumn, 0, CutPlaceText(false, cut.range, cut.rows, cut.columns)});
         return;
     }
     if (moved) into.push_back({kCutPlaceColumn, 0, CutPlaceText(true, place, rows, columns)});

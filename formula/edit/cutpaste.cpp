@@ -41,22 +41,31 @@ std::vector<Run> Runs(const CutPieces& pieces, uint32_t length) {
 
 // The copy into `to`: a grown block has its drop cleared and each run of its cut rows and
 // columns put where the rows and columns inserted between them moved it.
-bool PasteCutBlock(CWorkbook& workbook, CWorksheet& sheet, const CellRange& to,
-                   UndoHistory& copies, int32_t index) {
+bool PasteCutBlock(CWorkbook& workbook, CWorksheet& sheet, const CellRange& to, UndoHistory& copies,
+                   int32_t index) {
     const auto& cut = workbook.cutPlace;
     if (cut.rows.empty() && cut.columns.empty())
         return PasteRangeFromEntry(workbook, sheet, to, copies, index, true, true);
     const UndoEntry& e = copies.entries[index];
     CWorksheet* scratch = e.Scratch();
-    if (!scratch || !ClearRange(workbook, sheet, to)) return false;
     const CellRange kept = e.blockDescriptor.Range();
+    if (!scratch) return workbook.error = kErrorInvalidCacheIndex, false;
+    std::vector<Run> rows, columns;
+    if (!GuardWorksheetMemory(workbook,
+                              [&] {
+                                  rows = Runs(cut.rows, kept.r2 - kept.r1 + 1);
+                                  columns = Runs(cut.columns, uint32_t(kept.c2 - kept.c1 + 1));
+                                  return true;
+                              }) ||
+        !ClearRange(workbook, sheet, to))
+        return false;
     BlockCopyParts parts;
     parts.cells = (e.holds & kHoldsCells) != 0;
     const StyleView styles = e.keptStyles ? e.keptStyles->View() : ViewOf(workbook.styles);
     if ((e.holds & kHoldsFormats) && e.keptStyles) parts.formats = &styles;
     if (!parts.cells && !parts.formats) return true;
-    for (const Run& r : Runs(cut.rows, kept.r2 - kept.r1 + 1))
-        for (const Run& c : Runs(cut.columns, uint32_t(kept.c2 - kept.c1 + 1))) {
+    for (const Run& r : rows)
+        for (const Run& c : columns) {
             const CellRange t{uint16_t(to.c1 + c.at), to.r1 + r.at,
                               uint16_t(to.c1 + c.at + c.length - 1), to.r1 + r.at + r.length - 1};
             if (!CopyBlockParts(workbook, sheet, t, *scratch, uint16_t(kept.c1 + c.from),

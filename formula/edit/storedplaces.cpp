@@ -95,8 +95,8 @@ bool FollowCut(const Span& s, int64_t& lo, int64_t& hi, CutPieces& pieces) {
     if (hi < s.first) return true;
     if (s.inserted) {
         if (hi + s.count > s.limit - 1) return false;
-        if (lo < s.first) GrowPieces(pieces, uint32_t(hi - lo + 1), uint32_t(s.first - lo),
-                                     uint32_t(s.count));
+        if (lo < s.first)
+            GrowPieces(pieces, uint32_t(hi - lo + 1), uint32_t(s.first - lo), uint32_t(s.count));
         else
             lo += s.count;
         hi += s.count;

@@ -1276,10 +1276,8 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                     if (step.edit[2] == "paste" && !lastCut.empty()) {
                         const Place to = At(step.edit[4]);
                         const std::size_t colon = lastCut.find(':');
-                        Place a = At(lastCut.substr(0, colon)),
-                              b = At(lastCut.substr(colon + 1));
-                        if (grown)
-                            a = {grown->c1, grown->r1}, b = {grown->c2, grown->r2};
+                        Place a = At(lastCut.substr(0, colon)), b = At(lastCut.substr(colon + 1));
+                        if (grown) a = {grown->c1, grown->r1}, b = {grown->c2, grown->r2};
                         drop = {std::stoi(step.edit[3]),
                                 {to.column, to.row, uint16_t(to.column + b.column - a.column),
                                  to.row + b.row - a.row},
