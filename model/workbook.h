@@ -119,9 +119,15 @@ public:
     uint32_t badActiveSheet = 0;
     UndoHistory undo;
     // The cells a Cut took while its Paste waits: rows and columns inserted and removed move
-    // the place as they move a print range (undo and redo too), and end it when they take or
-    // split it. The formulas it took read as they would where its cells stand: the same edits
-    // rewrite them (their column and row count from the range's first cell).
+    // the place as they move a print range (undo and redo too), and end it when they take any
+    // of its cells. Rows (columns) inserted between its cells grow it as they grow a stored
+    // range: the pieces say where each run of the cut rows (columns) now stands. The formulas
+    // it took read as they would where its cells stand: the same edits rewrite them (their
+    // column and row count from the cut block's first cell, before any growth).
+    struct CutPiece {
+        uint32_t from; // the run's first cut row (column), counted from the block's first
+        uint32_t at;   // where it stands now, counted from the place's first
+    };
     struct CutFormula {
         uint16_t column;
         uint32_t row;
@@ -132,6 +138,7 @@ public:
         CellRange range;
         bool waiting = false;
         std::vector<CutFormula> formulas;
+        std::vector<CutPiece> rows, columns; // empty: the block stands as it was cut
     } cutPlace;
     DropDownListRecord dropDownLists[kDropDownLists];
 

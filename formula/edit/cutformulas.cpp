@@ -7,6 +7,7 @@
 #include "model/undoentry.h"
 #include "model/workbook.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -26,13 +27,14 @@ std::vector<FormulaText>& CutTexts(FormulaPlan& plan, const CWorkbook& workbook)
 // Rewrites every kept formula standing at `place` by `rewrite(text, column, row, out)`; the
 // changed ones go in `texts`. False when one cannot follow.
 template <class Rewrite>
-bool RewriteKept(const CWorkbook& workbook, const CellRange& place, std::vector<FormulaText>& texts,
-                 Rewrite&& rewrite) {
+bool RewriteKept(const CWorkbook& workbook, const CellRange& place, const CutPieces& rows,
+                 const CutPieces& columns, std::vector<FormulaText>& texts, Rewrite&& rewrite) {
     const auto& formulas = workbook.cutPlace.formulas;
     std::string out;
     for (uint32_t i = 0; i < formulas.size(); ++i) {
         const auto& f = formulas[i];
-        if (!rewrite(f.text, uint16_t(place.c1 + f.column), uint32_t(place.r1 + f.row), out) ||
+        const uint16_t column = uint16_t(place.c1 + CutOffset(columns, f.column));
+        if (!rewrite(f.text, column, uint32_t(place.r1 + CutOffset(rows, f.row)), out) ||
             out.size() > kMaxFormulaText)
             return false;
         if (out != f.text) texts.push_back({kCutFormulaColumn, i, out});
@@ -41,17 +43,25 @@ bool RewriteKept(const CWorkbook& workbook, const CellRange& place, std::vector<
 }
 
 // The plan's texts for the Cut: its place and formulas, or its end.
-void PlanCut(const CWorkbook& workbook, bool follows, const CellRange& place,
-             std::vector<FormulaText>& formulas, FormulaPlan& plan) {
+bool SamePieces(const CutPieces& a, const CutPieces& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& x, auto& y) {
+               return x.from == y.from && x.at == y.at;
+           });
+}
+
+void PlanCut(const CWorkbook& workbook, bool follows, const CellRange& place, const CutPieces& rows,
+             const CutPieces& columns, std::vector<FormulaText>& formulas, FormulaPlan& plan) {
     const auto& cut = workbook.cutPlace;
-    const bool moved = place.c1 != cut.range.c1 || place.r1 != cut.range.r1;
+    const bool moved = place.c1 != cut.range.c1 || place.r1 != cut.range.r1 ||
+                       place.c2 != cut.range.c2 || place.r2 != cut.range.r2 ||
+                       !SamePieces(rows, cut.rows) || !SamePieces(columns, cut.columns);
     if (follows && !moved && formulas.empty()) return;
     std::vector<FormulaText>& into = CutTexts(plan, workbook);
     if (!follows) {
-        into.push_back({kCutPlaceColumn, 0, CutPlaceText(false, cut.range)});
+        into.push_back({kCutPlaceColumn, 0, CutPlaceText(false, cut.range, cut.rows, cut.columns)});
         return;
     }
-    if (moved) into.push_back({kCutPlaceColumn, 0, CutPlaceText(true, place)});
+    if (moved) into.push_back({kCutPlaceColumn, 0, CutPlaceText(true, place, rows, columns)});
     into.insert(into.end(), formulas.begin(), formulas.end());
 }
 
@@ -86,17 +96,18 @@ void PlanCutAfterEdit(CEvalContext& ctx, const CWorkbook& workbook, const CWorks
     const auto& cut = workbook.cutPlace;
     if (!cut.waiting || !cut.sheet) return;
     CellRange place = cut.range;
+    CutPieces rows = cut.rows, columns = cut.columns;
     std::vector<FormulaText> texts;
     ctx.qualifiers.Begin();
     const bool follows =
-        CutPlaceAfterEdit(workbook, edited, mode, range, place) &&
-        RewriteKept(workbook, place, texts,
+        CutPlaceAfterEdit(workbook, edited, mode, range, place, rows, columns) &&
+        RewriteKept(workbook, place, rows, columns, texts,
                     [&](std::string_view text, uint16_t column, uint32_t row, std::string& out) {
                         return AdjustFormulaText(ctx, text, column, row, mode, range, out, nullptr,
                                                  &cut.sheet->cells, &edited.cells);
                     });
     ctx.qualifiers.End();
-    PlanCut(workbook, follows, place, texts, plan);
+    PlanCut(workbook, follows, place, rows, columns, texts, plan);
 }
 
 void PlanCutAfterMove(CEvalContext& ctx, const CWorkbook& workbook, const CWorksheet& edited,
@@ -109,28 +120,30 @@ void PlanCutAfterMove(CEvalContext& ctx, const CWorkbook& workbook, const CWorks
     ctx.qualifiers.Begin();
     const bool follows =
         taken != CutMove::kEnded &&
-        RewriteKept(workbook, place, texts,
+        RewriteKept(workbook, place, cut.rows, cut.columns, texts,
                     [&](std::string_view text, uint16_t column, uint32_t row, std::string& out) {
                         return AdjustFormulaTextForMove(ctx, text, column, row, move,
                                                         taken == CutMove::kCarried,
                                                         &cut.sheet->cells, &edited.cells, out);
                     });
     ctx.qualifiers.End();
-    PlanCut(workbook, follows, place, texts, plan);
+    PlanCut(workbook, follows, place, cut.rows, cut.columns, texts, plan);
 }
 
 void PlanCutRewrite(const CWorkbook& workbook, const CutRewrite& rewrite, FormulaPlan& plan) {
     const auto& cut = workbook.cutPlace;
     if (!cut.waiting || !cut.sheet) return;
     std::vector<FormulaText> texts;
-    const bool follows = RewriteKept(workbook, cut.range, texts, rewrite);
-    PlanCut(workbook, follows, cut.range, texts, plan);
+    const bool follows = RewriteKept(workbook, cut.range, cut.rows, cut.columns, texts, rewrite);
+    PlanCut(workbook, follows, cut.range, cut.rows, cut.columns, texts, plan);
 }
 
 std::vector<FormulaText> CutFormulasAt(const CWorkbook& workbook, const CellRange& to) {
     std::vector<FormulaText> texts;
-    for (const auto& f : workbook.cutPlace.formulas)
-        texts.push_back({uint16_t(to.c1 + f.column), uint32_t(to.r1 + f.row), f.text});
+    const auto& cut = workbook.cutPlace;
+    for (const auto& f : cut.formulas)
+        texts.push_back({uint16_t(to.c1 + CutOffset(cut.columns, f.column)),
+                         uint32_t(to.r1 + CutOffset(cut.rows, f.row)), f.text});
     return texts;
 }
 

@@ -4,8 +4,11 @@
 #include "formula/edit/deletecommand.h"
 #include "formula/edit/moveadjust.h"
 #include "formula/edit/rangecommands.h"
+#include "formula/edit/storedplaces.h"
 #include "formula/edit/transposerefs.h"
 #include "model/memoryguard.h"
+#include "model/rangeops.h"
+#include "model/undoentry.h"
 #include "model/undosnapshot.h"
 #include "model/workbook.h"
 #include "model/worksheettree.h"
@@ -20,6 +23,56 @@ bool InTree(const CWorkbook& workbook, const CTreeItem* item) {
     for (const CTreeItem* p = workbook.tree.first; p; p = p->next)
         if (p == item) return true;
     return false;
+}
+
+// The runs of a cut block along one dimension as (first cut offset, where it lands, length).
+struct Run {
+    uint32_t from, at, length;
+};
+std::vector<Run> Runs(const CutPieces& pieces, uint32_t length) {
+    if (pieces.empty()) return {{0, 0, length}};
+    std::vector<Run> runs;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const uint32_t end = i + 1 < pieces.size() ? pieces[i + 1].from : length;
+        runs.push_back({pieces[i].from, pieces[i].at, end - pieces[i].from});
+    }
+    return runs;
+}
+
+// The copy into `to`: a grown block has its drop cleared and each run of its cut rows and
+// columns put where the rows and columns inserted between them moved it.
+bool PasteCutBlock(CWorkbook& workbook, CWorksheet& sheet, const CellRange& to, UndoHistory& copies,
+                   int32_t index) {
+    const auto& cut = workbook.cutPlace;
+    if (cut.rows.empty() && cut.columns.empty())
+        return PasteRangeFromEntry(workbook, sheet, to, copies, index, true, true);
+    const UndoEntry& e = copies.entries[index];
+    CWorksheet* scratch = e.Scratch();
+    const CellRange kept = e.blockDescriptor.Range();
+    if (!scratch) return workbook.error = kErrorInvalidCacheIndex, false;
+    std::vector<Run> rows, columns;
+    if (!GuardWorksheetMemory(workbook,
+                              [&] {
+                                  rows = Runs(cut.rows, kept.r2 - kept.r1 + 1);
+                                  columns = Runs(cut.columns, uint32_t(kept.c2 - kept.c1 + 1));
+                                  return true;
+                              }) ||
+        !ClearRange(workbook, sheet, to))
+        return false;
+    BlockCopyParts parts;
+    parts.cells = (e.holds & kHoldsCells) != 0;
+    const StyleView styles = e.keptStyles ? e.keptStyles->View() : ViewOf(workbook.styles);
+    if ((e.holds & kHoldsFormats) && e.keptStyles) parts.formats = &styles;
+    if (!parts.cells && !parts.formats) return true;
+    for (const Run& r : rows)
+        for (const Run& c : columns) {
+            const CellRange t{uint16_t(to.c1 + c.at), to.r1 + r.at,
+                              uint16_t(to.c1 + c.at + c.length - 1), to.r1 + r.at + r.length - 1};
+            if (!CopyBlockParts(workbook, sheet, t, *scratch, uint16_t(kept.c1 + c.from),
+                                kept.r1 + r.from, parts))
+                return false;
+        }
+    return true;
 }
 
 // The block comes from the copy: the drop's old cells are kept for Undo, the copy goes in,
@@ -61,7 +114,7 @@ CommandResult PasteAsMove(CWorkbook& workbook, const GridSelection& selection, U
         workbook.DiscardLastUndo(true);
         return CommandResult::kFailed;
     }
-    bool ok = PasteRangeFromEntry(workbook, *sheet, to, copies, index, true, true);
+    bool ok = PasteCutBlock(workbook, *sheet, to, copies, index);
     // The copy holds the formulas as cut; the kept ones read as the edits since left them.
     if (ok && !ReplaceFormulaTexts(sheet->cells, CutFormulasAt(workbook, to))) {
         workbook.error = kErrorWorksheetMemory;
@@ -120,7 +173,7 @@ PendingCut MarkCut(CWorkbook& workbook, const UndoHistory& copies, const CellRan
         undo.current >= 0 && undo.current < kUndoSpareSlot ? undo.entries[undo.current].serial : 0;
     undo.watched = serial;
     undo.watchedUndone = false;
-    workbook.cutPlace = {workbook.tree.active, source, true, {}};
+    workbook.cutPlace = {workbook.tree.active, source, true, {}, {}, {}};
     KeepCutFormulas(workbook, copies, copies.current);
     return {&workbook,     workbook.tree.active, source,      copies.current,
             copies.claims, undo.current,         undo.claims, serial};
@@ -138,8 +191,8 @@ CommandResult PasteCutCommand(CWorkbook& workbook, const GridSelection& selectio
                               CellRange* drop) {
     if (!CutStillPending(workbook, copies, index, cut) || !workbook.tree.active)
         return CommandResult::kNothing;
-    // The cells stand where the rows and columns inserted and removed since have moved them;
-    // an edit that took or split them ended the Cut.
+    // The cells stand where the rows and columns inserted and removed since have moved them,
+    // the block grown by those inserted between them; an edit that took any ended the Cut.
     const auto& place = workbook.cutPlace;
     if (place.sheet != cut.worksheet || !place.waiting) return CommandResult::kNothing;
     const CellRange s = place.range;

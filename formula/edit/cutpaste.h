@@ -42,8 +42,9 @@ bool CutStillPending(const CWorkbook& workbook, const UndoHistory& copies, int32
 
 // The move: the block of `cut`, where the rows and columns inserted and removed since have
 // moved it, goes to the selection's first cell of the active worksheet (`drop` gets the
-// range). kNothing, nothing changed, when the Cut no longer waits (a plain paste is then
-// due: an edit removed or split its cells, or ended it otherwise) or the block would pass
+// range; rows and columns inserted between its cells since go with it, empty). kNothing,
+// nothing changed, when the Cut no longer waits (a plain paste is then due: an edit removed
+// its cells, or ended it otherwise) or the block would pass
 // the sheet's last column or row; kFailed with the workbook's error when the move is refused
 // or fails: the cells and the history then stand as before the Paste and the Cut still waits
 // (`cut` is renewed where its Delete had to be made again).

@@ -68,18 +68,67 @@ std::string InspectText(const InspectedCellRecord& r) {
     return std::string(reinterpret_cast<const char*>(bytes), kInspectedCellRecordSize);
 }
 
+// Where the run of piece i ends now (one past its last), counted from the place's first.
+uint32_t PieceEnd(const CutPieces& pieces, size_t i, uint32_t length) {
+    return i + 1 < pieces.size() ? pieces[i].at + (pieces[i + 1].from - pieces[i].from) : length;
+}
+
+// `count` rows (columns) inserted at offset k of a place `length` long, strictly inside it:
+// the runs from k on stand further, a run that spans k is split there.
+void GrowPieces(CutPieces& pieces, uint32_t length, uint32_t k, uint32_t count) {
+    if (pieces.empty()) pieces.push_back({0, 0});
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const uint32_t end = PieceEnd(pieces, i, length);
+        if (pieces[i].at < k && k < end) {
+            pieces.insert(pieces.begin() + ptrdiff_t(i) + 1,
+                          {pieces[i].from + (k - pieces[i].at), k});
+            continue;
+        }
+        if (pieces[i].at >= k) pieces[i].at += count;
+    }
+}
+
 // Where the waiting Cut's cells stand after the edit along one dimension: they move whole,
-// or the Cut ends (false) when the edit removes any of them, inserts between them or pushes
-// them off the sheet, as its block could no longer move whole.
-bool FollowCut(const Span& s, int64_t& lo, int64_t& hi) {
+// grow by rows (columns) inserted between them, or the Cut ends (false) when the edit
+// removes any of them or pushes them off the sheet, as its block could no longer move whole.
+bool FollowCut(const Span& s, int64_t& lo, int64_t& hi, CutPieces& pieces) {
     if (hi < s.first) return true;
     if (s.inserted) {
-        if (lo < s.first || hi + s.count > s.limit - 1) return false;
-        lo += s.count, hi += s.count;
+        if (hi + s.count > s.limit - 1) return false;
+        if (lo < s.first)
+            GrowPieces(pieces, uint32_t(hi - lo + 1), uint32_t(s.first - lo), uint32_t(s.count));
+        else
+            lo += s.count;
+        hi += s.count;
         return true;
     }
     if (lo <= s.last) return false;
     lo -= s.count, hi -= s.count;
+    return true;
+}
+
+void AppendPieces(std::string& out, const CutPieces& pieces) {
+    const auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    put(uint32_t(pieces.size()));
+    for (const auto& p : pieces) put(p.from), put(p.at);
+}
+
+// Reads what AppendPieces wrote from `at`; false when the text is short.
+bool ReadPieces(const std::string& text, size_t& at, CutPieces& pieces) {
+    const auto get = [&](uint32_t& v) {
+        if (at + 4 > text.size()) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(text[at + i])) << (8 * i);
+        at += 4;
+        return true;
+    };
+    uint32_t n = 0;
+    if (!get(n) || n > (text.size() - at) / 8) return false;
+    pieces.resize(n);
+    for (auto& p : pieces)
+        if (!get(p.from) || !get(p.at)) return false;
     return true;
 }
 
@@ -117,21 +166,32 @@ void ForEachInspectedOn(const CWorkbook& workbook, const CWorksheet& ws, Visit&&
 
 } // namespace
 
-std::string CutPlaceText(bool waiting, const CellRange& r) {
+std::string CutPlaceText(bool waiting, const CellRange& r, const CutPieces& rows,
+                         const CutPieces& columns) {
     uint8_t bytes[1 + kRangeDescriptorSize];
     bytes[0] = waiting ? 1 : 0;
     RangeDescriptor range;
     MakeRangeDescriptor(r, &range);
     WriteRangeDescriptor(bytes + 1, range);
-    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    std::string out(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    AppendPieces(out, rows);
+    AppendPieces(out, columns);
+    return out;
+}
+
+uint32_t CutOffset(const CutPieces& pieces, uint32_t x) {
+    for (size_t i = pieces.size(); i-- > 0;)
+        if (pieces[i].from <= x) return pieces[i].at + (x - pieces[i].from);
+    return x;
 }
 
 bool CutPlaceAfterEdit(const CWorkbook& workbook, const CWorksheet& edited, uint8_t mode,
-                       const RangeDescriptor& range, CellRange& place) {
+                       const RangeDescriptor& range, CellRange& place, CutPieces& rows,
+                       CutPieces& columns) {
     if (workbook.cutPlace.sheet != &edited) return true;
     const Span s = MakeSpan(mode, range);
     int64_t lo = s.rows ? place.r1 : place.c1, hi = s.rows ? place.r2 : place.c2;
-    if (!FollowCut(s, lo, hi)) return false;
+    if (!FollowCut(s, lo, hi, s.rows ? rows : columns)) return false;
     if (s.rows)
         place.r1 = uint32_t(lo), place.r2 = uint32_t(hi);
     else
@@ -175,7 +235,9 @@ bool ReadStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t, 
     }
     case kCutPlaceColumn:
         if (workbook.cutPlace.sheet != &ws) return false;
-        return out = CutPlaceText(workbook.cutPlace.waiting, workbook.cutPlace.range), true;
+        return out = CutPlaceText(workbook.cutPlace.waiting, workbook.cutPlace.range,
+                                  workbook.cutPlace.rows, workbook.cutPlace.columns),
+               true;
     case kCutFormulaColumn:
         if (workbook.cutPlace.sheet != &ws || t.row >= workbook.cutPlace.formulas.size())
             return false;
@@ -211,11 +273,21 @@ void WriteStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t)
         }
         break;
     case kCutPlaceColumn:
-        if (workbook.cutPlace.sheet == &ws && t.text.size() == 1 + kRangeDescriptorSize) {
+        if (workbook.cutPlace.sheet == &ws && t.text.size() >= 1 + kRangeDescriptorSize) {
             RangeDescriptor range;
             ReadRangeDescriptor(bytes + 1, range);
-            workbook.cutPlace.waiting = bytes[0] != 0;
-            workbook.cutPlace.range = range.Range();
+            auto& cut = workbook.cutPlace;
+            size_t at = 1 + kRangeDescriptorSize;
+            try {
+                CutPieces rows, columns;
+                const bool read = ReadPieces(t.text, at, rows) && ReadPieces(t.text, at, columns);
+                cut.waiting = read && bytes[0] != 0;
+                cut.rows = std::move(rows), cut.columns = std::move(columns);
+            } catch (const std::bad_alloc&) {
+                // Without its pieces the place cannot say where its cells stand.
+                cut.waiting = false;
+            }
+            cut.range = range.Range();
         }
         break;
     case kCutFormulaColumn:

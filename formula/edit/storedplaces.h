@@ -5,9 +5,11 @@
 
 #include "formula/edit/moveadjust.h"
 #include "formula/edit/referenceplan.h"
+#include "model/workbook.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vl {
 
@@ -23,15 +25,24 @@ bool ReadStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t, 
 // Puts a text read by ReadStoredPlace back; a place that names nothing is passed over.
 void WriteStoredPlace(CWorkbook& workbook, CWorksheet& ws, const FormulaText& t);
 
+using CutPieces = std::vector<CWorkbook::CutPiece>;
+
 // The waiting Cut's place as a plan text: a byte 1 while it waits, 0 once an edit ended it,
-// then the range.
-std::string CutPlaceText(bool waiting, const CellRange& range);
+// the range, then the row and column pieces (a count, then each piece's two numbers).
+std::string CutPlaceText(bool waiting, const CellRange& range, const CutPieces& rows = {},
+                         const CutPieces& columns = {});
+
+// Where cut row (column) `x`, counted from the cut block's first, stands now, counted from
+// the place's first.
+uint32_t CutOffset(const CutPieces& pieces, uint32_t x);
 
 // Where the waiting Cut's cells stand once rows (columns) of `range` of `edited` are inserted
-// or removed: they move whole, or the Cut ends (false) when the edit removes any of them,
-// inserts between them or pushes them off the sheet. Another worksheet's edit leaves them.
+// or removed: they move whole, rows (columns) inserted between them grow the place (`rows`,
+// `columns` take the new pieces), or the Cut ends (false) when the edit removes any of them
+// or pushes them off the sheet. Another worksheet's edit leaves them.
 bool CutPlaceAfterEdit(const CWorkbook& workbook, const CWorksheet& edited, uint8_t mode,
-                       const RangeDescriptor& range, CellRange& place);
+                       const RangeDescriptor& range, CellRange& place, CutPieces& rows,
+                       CutPieces& columns);
 
 // What a move of a block of `edited` does to the waiting Cut's cells: a block that holds them
 // all carries them (`place` takes where they go); one that holds part of them, turns more

@@ -101,8 +101,8 @@ Place At(const char* a1) {
 
 // Rows and columns inserted or removed between the Cut of A2 and its Paste at E5: the cut
 // cell's reader follows it to E5 and shows 8, the reader of A1 keeps reading A1's 5 (10); a
-// removal that takes the cut cell, or an insertion between cut cells, ends the Cut, and the
-// Paste is a plain paste whose cells no formula reads.
+// removal that takes the cut cell ends the Cut, and the Paste is a plain paste whose cells no
+// formula reads.
 TEST(PasteCutCommand, AWaitingCutFollowsRowsAndColumnsInsertedAndRemoved) {
     struct Case {
         const char* name;
@@ -132,9 +132,9 @@ TEST(PasteCutCommand, AWaitingCutFollowsRowsAndColumnsInsertedAndRemoved) {
          "8"},
         {"the cut column removed", false, "delcols", 0, 1, false, "B10", "#REF!", "C10", "",
          "#REF!"},
-        // A1:A2 cut: a row between them would make the block move in two pieces.
-        {"a row inserted between cut rows", true, "insrows", 1, 1, false, "C11", "0", "D11", "",
-         "1"},
+        // A1:A2 cut: a row between them grows the block, which moves with the row (E5:E7).
+        {"a row inserted between cut rows", true, "insrows", 1, 1, true, "C11", "10", "D11",
+         "=R[-4]C[1]+1", "8"},
         {"one of the cut rows removed", true, "delrows", 0, 1, false, "C9", "#REF!", "D9", "", "1"},
     };
     for (const Case& c : cases) {
@@ -203,6 +203,175 @@ TEST(PasteCutCommand, ACutPushedOffTheSheetEnds) {
             EXPECT_EQ(k.b.FormulaAt(k.ws, 5, 1), "=R5C5+1");
             EXPECT_EQ(k.Shown(5, 1), "4");
         }
+    }
+}
+
+namespace {
+
+// E5:G8 by rows ("|" between rows, "," between cells).
+std::string Drop(CutBook& k) {
+    std::string out;
+    for (uint32_t r = 4; r < 8; ++r) {
+        if (r > 4) out += "|";
+        for (uint16_t c = 4; c < 7; ++c) out += (c > 4 ? "," : "") + k.Shown(c, r);
+    }
+    return out;
+}
+
+} // namespace
+
+// Rows and columns inserted strictly inside a waiting Cut of A1:B2 (5 9 / 7 4) grow it as
+// they grow a stored range: the Paste at E5 moves the grown block, its cut cells apart by
+// the inserted rows and columns, which land empty, and the readers of A1, A2, B1 and B2
+// follow their cells. An insertion at the block's first row moves it, one under its last
+// leaves it; Undo and Redo of the insertion take the block back and grow it again; a row
+// removed from the grown block takes part of it and ends the Cut (a plain paste whose cells
+// no formula reads).
+TEST(PasteCutCommand, RowsAndColumnsInsertedInsideAWaitingCutGrowIt) {
+    struct Edit {
+        const char* edit;
+        uint32_t at, count;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        int undos, redos;
+        bool moves;
+        const char* drop;
+        const char *readerOfA1, *readerOfB1; // A2's and B2's readers stand beside them
+        const char* shown;                   // the four readers
+    };
+    const Case cases[] = {
+        {"two rows inside",
+         {{"insrows", 1, 2}},
+         0,
+         0,
+         true,
+         "5,9,|,,|,,|7,4,",
+         "C12",
+         "G12",
+         "10 8 10 5"},
+        {"a column inside",
+         {{"inscols", 1, 1}},
+         0,
+         0,
+         true,
+         "5,,9|7,,4|,,|,,",
+         "D10",
+         "H10",
+         "10 8 10 5"},
+        {"a row and a column inside",
+         {{"insrows", 1, 1}, {"inscols", 1, 1}},
+         0,
+         0,
+         true,
+         "5,,9|,,|7,,4|,,",
+         "D11",
+         "H11",
+         "10 8 10 5"},
+        {"rows at the block's first row",
+         {{"insrows", 0, 2}},
+         0,
+         0,
+         true,
+         "5,9,|7,4,|,,|,,",
+         "C12",
+         "G12",
+         "10 8 10 5"},
+        {"a row under its last",
+         {{"insrows", 2, 1}},
+         0,
+         0,
+         true,
+         "5,9,|7,4,|,,|,,",
+         "C11",
+         "G11",
+         "10 8 10 5"},
+        {"a row inside undone",
+         {{"insrows", 1, 1}},
+         1,
+         0,
+         true,
+         "5,9,|7,4,|,,|,,",
+         "C10",
+         "G10",
+         "10 8 10 5"},
+        {"a row inside undone and redone",
+         {{"insrows", 1, 1}},
+         1,
+         1,
+         true,
+         "5,9,|,,|7,4,|,,",
+         "C11",
+         "G11",
+         "10 8 10 5"},
+        {"a row inside, then the inserted row removed",
+         {{"insrows", 1, 1}, {"delrows", 1, 1}},
+         0,
+         0,
+         false,
+         "5,9,|7,4,|,,|,,",
+         "C10",
+         "G10",
+         "0 1 1 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutBook k;
+        k.b.Number(k.ws, 1, 0, 9);
+        k.b.Number(k.ws, 1, 1, 4);
+        k.b.Formula(k.ws, 6, 9, "=R[-9]C[-5]+1");
+        k.b.Formula(k.ws, 7, 9, "=R[-8]C[-6]+1");
+        k.Cut({0, 0, 1, 1});
+        for (const Edit& e : c.edits)
+            ASSERT_EQ(RowsOrColumns(k.b.Book(), e.edit, e.at, e.count), CommandResult::kDone);
+        for (int i = 0; i < c.undos; ++i)
+            ASSERT_EQ(UndoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        for (int i = 0; i < c.redos; ++i)
+            ASSERT_EQ(RedoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        const WorkbookDump before = k.b.Dump();
+        bool moved = false;
+        ASSERT_EQ(k.Paste(4, 4, &moved), CommandResult::kDone);
+        EXPECT_EQ(moved, c.moves);
+        EXPECT_EQ(Drop(k), c.drop);
+        const Place a1 = At(c.readerOfA1), b1 = At(c.readerOfB1);
+        EXPECT_EQ(k.Shown(a1.c, a1.r) + " " + k.Shown(a1.c + 1, a1.r) + " " + k.Shown(b1.c, b1.r) +
+                      " " + k.Shown(b1.c + 1, b1.r),
+                  c.shown);
+        EXPECT_FALSE(k.b.Book().cutPlace.waiting);
+        if (HasFailure()) std::cout << Cells(k.ws);
+        // The Paste is one step.
+        const WorkbookDump after = k.b.Dump();
+        ASSERT_EQ(UndoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        EXPECT_TRUE(SameWorkbook(before, k.b.Dump()));
+        ASSERT_EQ(RedoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        EXPECT_TRUE(SameWorkbook(after, k.b.Dump()));
+    }
+}
+
+// A waiting Cut of two rows at the sheet's foot: a row inserted between them grows the block
+// to the last row and it still moves, its first row's reader with it; one row lower the grown
+// block would pass the sheet's edge, so the insertion ends the Cut and the Paste copies.
+TEST(PasteCutCommand, ACutGrownPastTheSheetsEdgeEnds) {
+    for (const uint32_t last : {kLastRow - 1, kLastRow}) {
+        SCOPED_TRACE(last);
+        CutBook k;
+        k.b.Number(k.ws, 0, last - 1, 3);
+        k.b.Number(k.ws, 0, last, 6);
+        k.b.Formula(k.ws, 5, 0, "=R" + std::to_string(last) + "C1+1");
+        k.Cut({0, last - 1, 0, last});
+        ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", last, 1), CommandResult::kDone);
+        EXPECT_EQ(k.b.Book().cutPlace.waiting, last < kLastRow);
+        bool moved = false;
+        ASSERT_EQ(k.Paste(4, 4, &moved), CommandResult::kDone);
+        EXPECT_EQ(moved, last < kLastRow);
+        EXPECT_EQ(k.Shown(4, 4), "3");
+        EXPECT_EQ(k.Shown(4, 5), last < kLastRow ? "" : "6");
+        EXPECT_EQ(k.Shown(4, 6), last < kLastRow ? "6" : "");
+        // The reader of the first cut row follows it to E5, or reads its empty cell.
+        EXPECT_EQ(k.b.FormulaAt(k.ws, 5, 0),
+                  last < kLastRow ? "=R5C5+1" : "=R" + std::to_string(last) + "C1+1");
+        EXPECT_EQ(k.Shown(5, 0), last < kLastRow ? "4" : "1");
     }
 }
 
@@ -564,15 +733,15 @@ TEST(PasteCutCommand, ABlockDraggedBesideTheCutCellsLeavesItWaiting) {
 namespace {
 
 // Where a cut block stands after rows (columns) `at`..`at + count - 1` were inserted or
-// removed: false when the edit took any of its cells or came between them.
+// removed: false when the edit took any of its cells. Rows inserted between its cells grow
+// it (the block then holds them).
 bool Followed(CellRange& r, const std::string& edit, uint32_t at, uint32_t count) {
     const bool rows = edit == "insrows" || edit == "delrows";
     const bool insert = edit == "insrows" || edit == "inscols";
     int64_t lo = rows ? r.r1 : r.c1, hi = rows ? r.r2 : r.c2;
     if (hi >= at) {
-        if (insert && lo < int64_t(at)) return false;
         if (!insert && lo < int64_t(at + count)) return false;
-        lo += insert ? count : -int64_t(count);
+        if (!insert || lo >= int64_t(at)) lo += insert ? count : -int64_t(count);
         hi += insert ? count : -int64_t(count);
     }
     if (rows)
@@ -597,8 +766,8 @@ std::map<std::pair<uint32_t, uint16_t>, std::string> FormulasOutside(const CWork
 
 // Rows and columns inserted and removed at random over and around a waiting Cut of a block
 // that formulas inside and outside it read (cells and ranges): the Paste leaves the workbook
-// that the same edit made first, then a Cut of the block where the edit moved it, leaves (a
-// move as a drag makes it); when the edit took or split the block, the Paste is a plain one
+// that the same edit made first, then a Cut of the block where the edit moved or grew it,
+// leaves (a move as a drag makes it); when the edit took cut cells, the Paste is a plain one
 // that no formula outside it reads. A Paste refused on an array before or after the edit
 // changes nothing; Undo and Redo of the Paste give back the states before and after it.
 TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) {
@@ -607,13 +776,13 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         return std::uniform_int_distribution<int>(lo, hi)(rng);
     };
     const char* const kinds[] = {"insrows", "delrows", "inscols", "delcols"};
-    int moved = 0, ended = 0, refused = 0;
+    int moved = 0, grown = 0, ended = 0, refused = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // A1:F8 holds numbers and formulas reading cells and ranges of it; N1:N3 an array.
         const CellRange source{uint16_t(draw(0, 4)), uint32_t(draw(0, 6)), 0, 0};
-        const CellRange cut{source.c1, source.r1, uint16_t(source.c1 + draw(0, 1)),
-                            source.r1 + draw(0, 1)};
+        const CellRange cut{source.c1, source.r1, uint16_t(source.c1 + draw(0, 2)),
+                            source.r1 + draw(0, 2)};
         std::vector<std::tuple<uint16_t, uint32_t, std::string>> typed;
         for (uint16_t c = 0; c < 6; ++c)
             for (uint32_t r = 0; r < 8; ++r) {
@@ -670,7 +839,7 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         if (refuse == 2 && follows && !(edit == "delrows" && at == 0))
             refusedPaste(first, uint16_t(13 + shift), down);
         const WorkbookDump before = first.b.Dump();
-        const auto readers = FormulasOutside(first.ws, {dc, dr, uint16_t(dc + 1), dr + 1});
+        const auto readers = FormulasOutside(first.ws, {dc, dr, uint16_t(dc + 2), dr + 2});
         bool wasMove = false;
         ASSERT_EQ(first.Paste(dc, dr, &wasMove), CommandResult::kDone);
         RecalculateByUpdateMode(first.b.Book());
@@ -680,6 +849,9 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         EXPECT_EQ(wasMove, follows);
         if (follows) {
             ++moved;
+            if (followed.r2 - followed.r1 != cut.r2 - cut.r1 ||
+                followed.c2 - followed.c1 != cut.c2 - cut.c1)
+                ++grown;
             made.Cut(followed);
             ASSERT_EQ(made.Paste(dc, dr), CommandResult::kDone);
             RecalculateByUpdateMode(made.b.Book());
@@ -689,7 +861,7 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
                 << Cells(first.ws);
         } else {
             ++ended;
-            EXPECT_EQ(FormulasOutside(first.ws, {dc, dr, uint16_t(dc + 1), dr + 1}), readers);
+            EXPECT_EQ(FormulasOutside(first.ws, {dc, dr, uint16_t(dc + 2), dr + 2}), readers);
         }
         ASSERT_EQ(UndoCommand(first.b.Book(), nullptr), CommandResult::kDone);
         RecalculateByUpdateMode(first.b.Book());
@@ -699,9 +871,10 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         EXPECT_TRUE(SameWorkbook(after, first.b.Dump()));
         if (HasFailure()) break;
     }
-    std::cout << "[cut waits] moved " << moved << ", ended " << ended << ", refused Pastes "
-              << refused << "\n";
+    std::cout << "[cut waits] moved " << moved << " (grown " << grown << "), ended " << ended
+              << ", refused Pastes " << refused << "\n";
     EXPECT_GT(moved, 100);
+    EXPECT_GT(grown, 10);
     EXPECT_GT(ended, 30);
 }
 

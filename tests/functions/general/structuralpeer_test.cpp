@@ -639,7 +639,7 @@ bool ReferenceExplained(const std::string& reason, const std::string& ours,
 // cells may differ and what they must hold there.
 bool Modelled(const std::string& reason) {
     return reason == "corners" || reason == "peer-revives" || reason == "whole-column" ||
-           reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-split" ||
+           reason == "sheet-size" || reason == "peer-lastrow" || reason == "cut-grown" ||
            reason == "transpose-scatter" || reason == "peer-transpose" ||
            reason == "peer-circular" || reason == "peer-cut" || reason == "arrays";
 }
@@ -1052,10 +1052,11 @@ std::string ArrayRefusal(const Step& step, const std::string (&ours)[3]) {
 // references, each reference the peer's or one the reason explains.
 bool FormulaExplained(const std::string& reason, const std::string& ours, const std::string& peer,
                       const Drop& drop = {}, int here = -1, Place at = {}) {
-    // A Cut that ended before its Paste: the block comes as a copy (its formulas shifted as a
-    // copy shifts them), and the readers of the cut cells keep reading where they were; the
-    // peer moved the block and its readers with it.
-    if (reason == "cut-split")
+    // A Cut whose block grew by rows or columns inserted between its cells before the Paste:
+    // ours moves the grown block (the drop), the peer the block as it was cut, each with the
+    // readers of the cut cells following them. The cells of the drop and the readers of what
+    // the peer put there may differ.
+    if (reason == "cut-grown")
         return (here == drop.sheet && RangeContains(drop.cells, at.column, at.row)) ||
                std::ranges::any_of(Pieces(peer), [&](const auto& piece) {
                    return piece.first && IntoDrop(drop, here, piece.second);
@@ -1107,7 +1108,10 @@ std::string UnexplainedDifference(const std::string& reason, const Step& step,
         }
         for (const auto& [key, text] : peers[s].cells) {
             if (mine[s].cells.count(key)) continue;
-            if (reason != "peer-cut" || !LeftByTheCut(step, s, key, text))
+            // The peer's cut cell where our grown block holds an inserted row or column.
+            const bool grownDrop = reason == "cut-grown" && s == drop.sheet &&
+                                   RangeContains(drop.cells, key.second, key.first);
+            if (!grownDrop && (reason != "peer-cut" || !LeftByTheCut(step, s, key, text)))
                 return "worksheet " + std::to_string(s) + ": ours (none), peer " + text;
             changed[{s, text.substr(0, text.find(' '))}] = "";
         }
@@ -1221,6 +1225,10 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
             ++edits;
             ++byKind[step.edit[2]].first;
             if (step.edit[2] == "cutx") lastCut = step.edit[4];
+            // A waiting Cut's block as the edits since grew it: what its Paste moves.
+            const auto& waiting = book->Book().cutPlace;
+            const std::optional<CellRange> grown =
+                waiting.waiting ? std::optional(waiting.range) : std::nullopt;
             const CommandResult result = book->Edit(step.edit);
             ASSERT_TRUE(book->Recalc());
             std::string difference;
@@ -1268,8 +1276,8 @@ TEST(StructuralPeer, EveryEditLeavesWhatThePeerLeavesOrIsListed) {
                     if (step.edit[2] == "paste" && !lastCut.empty()) {
                         const Place to = At(step.edit[4]);
                         const std::size_t colon = lastCut.find(':');
-                        const Place a = At(lastCut.substr(0, colon)),
-                                    b = At(lastCut.substr(colon + 1));
+                        Place a = At(lastCut.substr(0, colon)), b = At(lastCut.substr(colon + 1));
+                        if (grown) a = {grown->c1, grown->r1}, b = {grown->c2, grown->r2};
                         drop = {std::stoi(step.edit[3]),
                                 {to.column, to.row, uint16_t(to.column + b.column - a.column),
                                  to.row + b.row - a.row},
@@ -1422,11 +1430,11 @@ TEST(StructuralPeer, AListedReasonExplainsOnlyItsOwnDifference) {
     }
 }
 
-// A Cut that ended before its Paste: the block pasted at D1:D2 and the readers of what the
-// peer moved there may differ, nothing else.
-TEST(StructuralPeer, ACutEndedBeforeItsPasteExplainsOnlyTheDropAndItsReaders) {
+// A Cut grown before its Paste: the block we pasted at D1:D3 (the peer's at D1:D2) and the
+// readers of what the peer moved there may differ, nothing else.
+TEST(StructuralPeer, ACutGrownBeforeItsPasteExplainsOnlyTheDropAndItsReaders) {
     ASSERT_TRUE(BindStatisticsBuiltins());
-    const Drop drop{0, {3, 0, 3, 1}, {"Sa", "Sb", "Sc"}};
+    const Drop drop{0, {3, 0, 3, 2}, {"Sa", "Sb", "Sc"}};
     struct Case {
         const char* peer0;
         const char* ours0;
@@ -1441,8 +1449,11 @@ TEST(StructuralPeer, ACutEndedBeforeItsPasteExplainsOnlyTheDropAndItsReaders) {
         {peer, "A5 3\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "B1 =Sa!A2 0", true},
         // A reader the peer moved with the block: its value must be what it reads.
         {peer, "A5 3\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "B1 =Sa!D2 7", false},
+        // The cut cell under the inserted row landed a row lower, and its reader followed it.
+        {peer, "A5 3\tD1 5\tD3 =D1+1 6\tF1 =D3*2 12", "", true},
         // Outside the drop, reading nothing of it.
         {peer, "A5 4\tD1 5\tD2 =D1+1 6\tF1 =D2*2 12", "", false},
+        {peer, "A5 3\tD1 5\tD3 =D1+1 6\tD4 1\tF1 =D3*2 12", "", false},
         {"A5 3\tD1 5\tF1 =A5*2 6", "A5 3\tD1 5\tF1 =A6*2 0", "", false},
     };
     for (const Case& c : cases) {
@@ -1452,7 +1463,7 @@ TEST(StructuralPeer, ACutEndedBeforeItsPasteExplainsOnlyTheDropAndItsReaders) {
         step.cells[0] = c.peer0;
         if (*c.ours1) step.cells[1] = "B1 =Sa!D2 6";
         const std::string ours[3] = {c.ours0, c.ours1, ""};
-        const std::string fault = UnexplainedDifference("cut-split", step, ours, drop);
+        const std::string fault = UnexplainedDifference("cut-grown", step, ours, drop);
         EXPECT_EQ(fault.empty(), c.explained) << fault;
     }
 }
