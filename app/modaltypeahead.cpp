@@ -40,32 +40,17 @@ bool OpenedFrom(const QWidget* window, const QWidget* modal) {
     return false;
 }
 
-// The modal dialog that blocks `window` now, else null.
-QWidget* ModalOver(const QWidget* window) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || !window || OpenedFrom(window, modal)) return nullptr;
-    if (modal->windowModality() == Qt::ApplicationModal) return modal;
-    // A window-modal dialog blocks only the windows it stands on.
-    for (QWidget* up = modal->parentWidget(); up; up = up->parentWidget())
-        if (up->window() == window) return modal;
-    return nullptr;
-}
-
 // The modal dialog that blocks the window with the keyboard now, else null.
 QWidget* BlockingModal() {
     if (QApplication::activePopupWidget()) return nullptr;
-    return ModalOver(QApplication::activeWindow());
-}
-
-// Whether a modal dialog blocks our window `id`, which the server sent a key: the toolkit
-// drops keys for a blocked window. A shown pop-up (a list a field opened) is never blocked; a
-// closed one (the menu that opened the dialog, still holding the keyboard) is.
-bool IsBlockedWindow(xcb_window_t id) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->internalWinId() && xcb_window_t(window->internalWinId()) == id)
-            return (window->windowType() != Qt::Popup || !window->isVisible()) &&
-                   ModalOver(window) != nullptr;
-    return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* active = QApplication::activeWindow();
+    if (!modal || !modal->isVisible() || !active || OpenedFrom(active, modal)) return nullptr;
+    if (modal->windowModality() == Qt::ApplicationModal) return modal;
+    // A window-modal dialog blocks only the windows it stands on.
+    for (QWidget* up = modal->parentWidget(); up; up = up->parentWidget())
+        if (up->window() == active) return modal;
+    return nullptr;
 }
 
 // Whether `id` is the window of a pop-up of ours (a menu) that has closed. Until the server has
@@ -138,19 +123,18 @@ public:
         KeyCopy copy;
         std::memcpy(copy.data(), event, copy.size());
         // Our own sending, back from the server: the toolkit takes it to the window it went to,
-        // unless that is a box a key sent before it closed, or a window a box opened over since
-        // (by a command typed before the key); then it goes on, ahead of the keys read since
-        // it was sent.
+        // unless that is a box a key sent before it closed; then it goes on, ahead of the keys
+        // read since it was sent.
         if (IsOurSending(*key)) {
             if (inFlight_ > 0) --inFlight_;
-            const bool keep = IsClosedBox(key->event) || IsBlockedWindow(key->event);
+            const bool keep = IsClosedBox(key->event);
             if (keep) KeepAgain(copy);
             if (inFlight_ == 0) Flush();
             return keep;
         }
         // Once keys are kept, the keys after them wait behind them.
         if (kept_.empty() && inFlight_ == 0 && !BlockingModal() && !IsClosedPopup(key->event) &&
-            !IsClosedBox(key->event) && !IsBlockedWindow(key->event)) {
+            !IsClosedBox(key->event)) {
             if (kind == XCB_KEY_RELEASE) pressed_.reset(key->detail);
             return false;
         }
@@ -165,20 +149,14 @@ public:
             NoteBox(watched, type == QEvent::Hide);
             return false;
         }
-        if (type == QEvent::Close && !event->spontaneous()) {
-            HandBackBeforeClosing(watched);
-            return false;
-        }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
             return false;
         const auto* window = static_cast<QWindow*>(watched);
         if (window->isVisible() || QApplication::activePopupWidget() ||
             (window->type() != Qt::Popup && !IsClosedBox(window)))
             return false;
-        // Read before every key kept now: none was kept when it went on.
         return Keep(AsSent(*static_cast<QKeyEvent*>(event),
-                           xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root),
-                    true);
+                           xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root));
     }
 
 private:
@@ -195,22 +173,6 @@ private:
         if (!hidden || !widget->isModal() || widget->windowType() == Qt::Popup) return;
         if (closedBoxes_.size() == kClosedBoxesMax) closedBoxes_.pop_front();
         closedBoxes_.push_back({xcb_window_t(widget->internalWinId()), window});
-    }
-
-    // A modal box that has the keyboard and closes by the program's hand (its answer, Escape)
-    // gives the keyboard to the window under it before it goes: once it has gone the server
-    // sends what is typed to no window of ours until the window manager, or the toolkit, has
-    // given the keyboard on, and those keys are lost.
-    void HandBackBeforeClosing(QObject* watched) {
-        if (!watched->isWidgetType()) return;
-        auto* box = static_cast<QWidget*>(watched);
-        QWidget* under = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-        if (!box->isWindow() || !box->isModal() || !box->isVisible() || !under ||
-            !under->isVisible() || !under->internalWinId() || !box->windowHandle() ||
-            QGuiApplication::focusWindow() != box->windowHandle())
-            return;
-        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT,
-                            xcb_window_t(under->internalWinId()), XCB_CURRENT_TIME);
     }
 
     bool IsClosedBox(xcb_window_t id) const {
@@ -231,7 +193,7 @@ private:
     // Keeps a press, and the release of a kept press; false for a release whose press went on
     // (the Escape or Alt that closed a menu): sent on, it would reach the window a second time,
     // where a release alone ends what Alt began in the menu bar.
-    bool Keep(const KeyCopy& copy, bool readEarlier = false) {
+    bool Keep(const KeyCopy& copy) {
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(copy.data());
         if ((key->response_type & 0x7f) == XCB_KEY_PRESS) {
             pressed_.set(key->detail);
@@ -240,26 +202,9 @@ private:
             pressed_.reset(key->detail);
         }
         if (kept_.empty()) expiry_.start(kKeepMs);
-        if (readEarlier)
-            kept_.insert(kept_.begin() + std::ptrdiff_t(returned_++), copy);
-        else
-            kept_.push_back(copy);
-        FlushSoon();
+        kept_.push_back(copy);
+        Flush();
         return true;
-    }
-
-    // Once the work already posted has run: a command typed before the kept keys (File >
-    // Close) may have posted the opening of the box they belong to.
-    void FlushSoon() {
-        if (flushPosted_) return;
-        flushPosted_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                flushPosted_ = false;
-                Flush();
-            },
-            Qt::QueuedConnection);
     }
 
     // Not while keys of ours are on their way: one may come back for a box that closed, to go
@@ -288,8 +233,7 @@ private:
     std::deque<KeyCopy> kept_;
     std::bitset<256> pressed_; // key codes whose press was kept, until their release
     int inFlight_ = 0;
-    bool flushPosted_ = false;
-    size_t returned_ = 0; // kept keys at the front that were read before the rest
+    size_t returned_ = 0; // kept keys at the front that came back for a closed box
     struct ClosedBox {
         xcb_window_t id;
         QPointer<QWindow> window;
