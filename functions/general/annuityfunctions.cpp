@@ -308,7 +308,7 @@ void Rate(CEvalContext& ctx) {
     RateGap f{0, 0, 0, 0, 0};
     double guess = 0;
     CArgReader args(ctx);
-    args.Number(5, guess, kLowestRate).Int(4, f.t, 0, 1).Number(3, f.fv).Number(2, f.pv);
+    args.Number(5, guess, kLowestRate).Flag(4, f.t).Number(3, f.fv).Number(2, f.pv);
     args.Number(1, f.pmt).Int(0, f.n, 0, INT32_MAX);
     if (args.error) return ReturnError(ctx, args.error);
     // Payments that repay the loan exactly mean a rate of 0; "exactly" is relative to the

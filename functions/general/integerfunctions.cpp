@@ -52,6 +52,9 @@ template <bool Repeat> void Combinations(CEvalContext& ctx) {
     // Looked at before the arguments' own errors.
     if (k > n) return ReturnError(ctx, kErrNum);
     if (args.error) return ReturnError(ctx, args.error);
+    // Choosing with repetition needs a kind to choose from: an n of 0 is #NUM!, even for
+    // a k of 0.
+    if (Repeat && n == 0) return ReturnError(ctx, kErrNum);
     // Choosing nothing is the one empty choice, from any n.
     if (k == 0) return ReturnNumber(ctx, 1);
     const uint32_t top = Repeat ? uint32_t(n) + uint32_t(k) - 1 : uint32_t(n);

@@ -35,11 +35,19 @@ FormulaError GatherTwoSamples(CEvalContext& ctx, ShiftedSums& first, ShiftedSums
     return 0;
 }
 
+// The tails, 1 or 2: an argument written empty takes the default, 2; an empty cell named
+// is 0, no count of tails (#NUM!).
+FormulaError ReadTails(CEvalContext& ctx, FormulaToken& slot, int32_t& tails) {
+    const bool written = slot.type == kTokenEmpty;
+    const FormulaError error = GetIntArg(ctx, slot, tails, 1, 2);
+    return error || written || slot.type != kTokenEmpty ? error : kErrNum;
+}
+
 void TwoSampleTest(CEvalContext& ctx, uint16_t count,
                    StatResult (*test)(const ShiftedSums&, const ShiftedSums&, int32_t)) {
     if (!CheckArgumentCount(ctx, count, count)) return;
     int32_t tails = 2;
-    FormulaError error = count == 3 ? GetIntArg(ctx, Argument(ctx, 2), tails, 1, 2) : 0;
+    FormulaError error = count == 3 ? ReadTails(ctx, Argument(ctx, 2), tails) : 0;
     ShiftedSums first, second;
     error = GatherTwoSamples(ctx, first, second, error);
     StatResult r = error ? StatError(error) : test(first, second, tails);

@@ -142,31 +142,46 @@ StatResult GeometricMean(const ProductSums& sums) {
     return {mean, 0};
 }
 
-StatResult StandardMoment(const double* values, uint32_t count, int power) {
-    if (count < uint32_t(power == 3 ? 3 : 4)) return StatError(kErrDivZero);
-    const double n = count, shift = values[0];
-    double sum = 0;
+namespace {
+
+// The standardised moment's sums in Real. KURT takes them in long double: it is the
+// difference of two terms near 3, and a kurtosis near 0 keeps only the digits the sums held
+// beyond a double's. SKEW keeps double sums: in long double the cubes of a symmetric decimal
+// sample leave rounding noise (SKEW({0.1,0.2,0.3}) near -4E-16) where the doubles cancel to
+// 0, as the peers do.
+template <class Real> StatResult MomentIn(const double* values, uint32_t count, int power) {
+    const Real n = count, shift = values[0];
+    Real sum = 0;
     for (uint32_t i = 0; i < count; ++i) sum += values[i] - shift;
-    double mean = sum / n, rest = 0;
+    Real mean = sum / n, rest = 0;
     for (uint32_t i = 0; i < count; ++i) rest += (values[i] - shift) - mean;
     rest /= n;
-    double scale = 0;
+    Real scale = 0;
     for (uint32_t i = 0; i < count; ++i)
         scale = std::fmax(scale, std::fabs((values[i] - shift) - mean - rest));
     if (!(scale > 0) || !std::isfinite(scale)) return StatError(scale > 0 ? kErrNum : kErrDivZero);
-    double m2 = 0, mp = 0;
+    Real m2 = 0, mp = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        double u = ((values[i] - shift) - mean - rest) / scale;
+        Real u = ((values[i] - shift) - mean - rest) / scale;
         m2 += u * u;
         mp += power == 3 ? u * u * u : u * u * u * u;
     }
     // With u scaled, s² = m2 / (n − 1) in the same units.
-    double s2 = m2 / (n - 1);
-    double value = power == 3 ? n / ((n - 1) * (n - 2)) * mp / (s2 * std::sqrt(s2))
-                              : (n + 1) * n / ((n - 3) * (n - 2) * (n - 1)) * mp / (s2 * s2) -
-                                    (n - 1) * (n - 1) * 3 / ((n - 3) * (n - 2));
+    Real s2 = m2 / (n - 1);
+    double value =
+        double(power == 3 ? n / ((n - 1) * (n - 2)) * mp / (s2 * std::sqrt(s2))
+                          : (n + 1) * n / ((n - 3) * (n - 2) * (n - 1)) * mp / (s2 * s2) -
+                                (n - 1) * (n - 1) * 3 / ((n - 3) * (n - 2)));
     if (IsOutOfRange(value)) return StatError(kErrNum);
     return {value, 0};
+}
+
+} // namespace
+
+StatResult StandardMoment(const double* values, uint32_t count, int power) {
+    if (count < uint32_t(power == 3 ? 3 : 4)) return StatError(kErrDivZero);
+    return power == 3 ? MomentIn<double>(values, count, 3)
+                      : MomentIn<long double>(values, count, 4);
 }
 
 void ReciprocalSums::Add(double x) {

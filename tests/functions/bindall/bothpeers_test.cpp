@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -65,10 +66,19 @@ bool SecondAnswers(const Answer& second, const Answer& first) {
              !(first.kind == 'e' && first.text == "#NAME?"));
 }
 
+// Gnumeric's complex function that gives a real number is cached as that number: beside a
+// complex text it stands for the text that spells it ("2" for 2).
+Answer AsComplexText(const Answer& second, const Answer& beside, bool complex) {
+    if (!complex || second.kind != 'n' || beside.kind != 't') return second;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", second.number);
+    return Answer{'t', 0, text};
+}
+
 // Two peers' answers agree: numbers within 1e-13 relative, texts alike, errors of one kind
 // (the first peer's own numbers standing for the kinds they may mean).
 bool PeersAgree(const Answer& first, const Answer& second, bool complex) {
-    Answer named = second;
+    Answer named = AsComplexText(second, first, complex);
     if (named.kind == 'e' && named.text == "#N/A") named.text = "#N/A!";
     return Agree(named, first, complex);
 }
@@ -121,6 +131,12 @@ bool SameDate(const Answer& ours, const Answer& peer, bool second = false) {
     return ours.kind == 't' && peer.kind == 'n' && SameMoment(ours.text, days);
 }
 
+// An ISO date of four or more year digits ("1000-07-20").
+bool IsoDate(const std::string& text) {
+    static const std::regex date(R"(^\d{4,}-\d{2}-\d{2}$)");
+    return std::regex_match(text, date);
+}
+
 // What this system keeps by design where the peers answer otherwise, worked out from the case
 // and the answers; empty when the difference is none of them. `parted` is the second peer's
 // answer where the peers part, whose date ours may be as well.
@@ -135,6 +151,11 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
         ours.text == std::string(10 - first.text.size(), '0') + first.text)
         return "10 digits for an empty places";
     if (reason == "dates are text" || reason == "typed dates kept as text") return "ISO date texts";
+    // A date of the fields that both peers refuse (DATE(1000,2,170): years from 1000 on are
+    // taken as written) is our ISO text all the same.
+    if (reason == "date fields" && ours.kind == 't' && IsoDate(ours.text) && first.kind == 'e' &&
+        (!parted || parted->kind == 'e'))
+        return "ISO date texts";
     // NOW and TODAY give ISO texts: a number test or arithmetic on them meets a text.
     if ((reason == "type rule" || reason == "information rule") &&
         (c.formula.find("NOW()") != std::string::npos ||
@@ -156,6 +177,15 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
     return "";
 }
 
+// A number, or a text that spells one whole ("1.5"), which a whole-number argument reads.
+bool Spelled(const Answer& value) {
+    if (value.kind == 'n') return true;
+    if (value.kind != 't' || value.text.empty()) return false;
+    char* end = nullptr;
+    std::strtod(value.text.c_str(), &end);
+    return *end == '\0' && !std::isspace(static_cast<unsigned char>(value.text[0]));
+}
+
 // A call whose answer differs from the peer's only in that ours rounds its whole-number
 // arguments half away from zero where the peer truncates them: the call with each argument
 // that is a number truncated gives the peer's answer, or differs from it only as this system
@@ -172,7 +202,7 @@ bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& pe
         const bool shown = ((name == "FIXED" || name == "DOLLAR") && i == 0) ||
                            args[i].find(':') != std::string::npos || args[i][0] == '{';
         const bool number =
-            !shown && !args[i].empty() && Evaluate(book, "=" + args[i], 19, 0).kind == 'n';
+            !shown && !args[i].empty() && Spelled(Evaluate(book, "=" + args[i], 19, 0));
         truncated += (i ? "," : "") + (number ? "TRUNC(" + args[i] + ")" : args[i]);
         any = any || number;
     }
@@ -328,7 +358,8 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
         const bool everyday = c.kind == "everyday";
         n.everyday += everyday;
         n.everydayAgree += everyday && agree;
-        if (Agree(ours[k], c.peer, complex) || (!agree && Agree(ours[k], second[k], complex))) {
+        if (Agree(ours[k], c.peer, complex) ||
+            (!agree && Agree(ours[k], AsComplexText(second[k], ours[k], complex), complex))) {
             agree ? ++n.oursEqual : ++n.oursOne;
             n.everydayEqual += everyday && agree;
             continue;
@@ -345,7 +376,8 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
         std::string kept = KeptByDesign(c, ours[k], c.peer, reason, agree ? nullptr : &second[k]);
         if (kept.empty() &&
             (reason == "date fields" || reason == "base digits" || reason == "code page" ||
-             reason == "fifteen digits" || reason == "ranked data") &&
+             reason == "fifteen digits" || reason == "ranked data" ||
+             reason == "information rule") &&
             (OnlyWholeNumbersRounded(book, c, c.peer, false, reason) ||
              (!agree && OnlyWholeNumbersRounded(book, c, second[k], true, reason))))
             kept = "whole-number arguments rounded half away";
@@ -468,6 +500,36 @@ TEST(BothPeers, PeersAgreeAndDesignIsKeptOnlyWhereItSays) {
     EXPECT_EQ(KeptByDesign(c, {'n', 5, ""}, {'n', 7, ""}, "error numbering"), "error kinds");
     EXPECT_EQ(KeptByDesign(c, {'n', 0, ""}, {'n', 7, ""}, "error numbering"), "");
     EXPECT_EQ(KeptByDesign(c, {'n', 5, ""}, {'n', 0, ""}, "error numbering"), "");
+    // A date of fields both peers refuse is ours as written; a date one of them gives is
+    // judged by that date, and no other text passes.
+    c.formula = "=DATE(1000,2,170)";
+    const std::string fields = "date fields";
+    const Answer gnumericRefuses{'e', 0, "#NUM!"};
+    EXPECT_EQ(
+        KeptByDesign(c, {'t', 0, "1000-07-20"}, {'e', 0, "#VALUE!"}, fields, &gnumericRefuses),
+        "ISO date texts");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1000-07-20"}, {'e', 0, "#VALUE!"}, fields),
+              "ISO date texts");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1000-07-20"}, {'e', 0, "#VALUE!"}, fields, &gnumeric), "");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "n/a"}, {'e', 0, "#VALUE!"}, fields), "");
+    EXPECT_EQ(KeptByDesign(c, {'t', 0, "1000-07-20"}, {'e', 0, "#VALUE!"}, "argument bounds"), "");
+}
+
+// Gnumeric caches a complex function's real result as the number: beside our complex text it
+// is the text that spells it, and beside a number it stays the number it is.
+TEST(BothPeers, SecondPeersRealComplexResultIsItsText) {
+    const Answer two{'n', 2, ""}, cosine{'n', -0.4161468365471424, ""};
+    EXPECT_TRUE(Agree({'t', 0, "2"}, AsComplexText(two, {'t', 0, "2"}, true), true));
+    EXPECT_TRUE(Agree({'t', 0, "-0.416146836547142"},
+                      AsComplexText(cosine, {'t', 0, "-0.416146836547142"}, true), true));
+    EXPECT_FALSE(Agree({'t', 0, "3"}, AsComplexText(two, {'t', 0, "3"}, true), true));
+    EXPECT_FALSE(Agree({'t', 0, "2+i"}, AsComplexText(two, {'t', 0, "2+i"}, true), true));
+    // IMABS and its kind give numbers: the number is compared as one.
+    EXPECT_EQ(AsComplexText(two, {'n', 2, ""}, true).kind, 'n');
+    EXPECT_EQ(AsComplexText(two, {'t', 0, "2"}, false).kind, 'n');
+    EXPECT_TRUE(PeersAgree({'t', 0, "5"}, {'n', 5, ""}, true));
+    EXPECT_FALSE(PeersAgree({'t', 0, "5"}, {'n', 5, ""}, false));
+    EXPECT_FALSE(PeersAgree({'t', 0, "5-i"}, {'n', 5, ""}, true));
 }
 
 // A call whose whole-number arguments ours rounds and the peer truncates differs by that
@@ -517,6 +579,19 @@ TEST(BothPeers, RoundedWholeNumbersAreTheirOnlyDifference) {
     // Whole arguments leave nothing to truncate: another answer is another fault.
     c.formula = "=BIN2HEX(\"11\",1)";
     EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "4"}, false, base));
+    // A text that spells a number is truncated as that number: ISEVEN("1.5") rounds to 2
+    // where the peer truncates to 1; a text that spells none is left as it is.
+    const std::string information = "information rule";
+    c.formula = "=ISEVEN(\"1.5\")";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'n', 0, ""}, true, information));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 1, ""}, true, information));
+    c.formula = "=ISEVEN(\"1.5x\")";
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'n', 0, ""}, true, information));
+    EXPECT_TRUE(Spelled({'t', 0, "1.5"}));
+    EXPECT_TRUE(Spelled({'n', 1.5, ""}));
+    EXPECT_FALSE(Spelled({'t', 0, " 1.5"}));
+    EXPECT_FALSE(Spelled({'t', 0, ""}));
+    EXPECT_FALSE(Spelled({'e', 0, "#NUM!"}));
 }
 
 } // namespace vl::test

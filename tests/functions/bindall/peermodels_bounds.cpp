@@ -60,7 +60,9 @@ bool Beyond(const std::string& name, const Numbers& a, const Answer& peer) {
     if (name == "CUMIPMT" || name == "CUMPRINC")
         return a[0] <= -1 || RoundHalfAway(a[1]) < 1 || RoundHalfAway(a[3]) < 1 ||
                RoundHalfAway(a[4]) < 1 || (a.has(5) && !Whole01(a[5]));
-    if (name == "PERMUT" || name == "COMBIN" || name == "COMBIN2") return RoundHalfAway(a[1]) < 0;
+    // Choosing with repetition needs a kind to choose from.
+    if (name == "COMBIN2") return RoundHalfAway(a[1]) < 0 || RoundHalfAway(a[0]) < 1;
+    if (name == "PERMUT" || name == "COMBIN") return RoundHalfAway(a[1]) < 0;
     if (name == "FIXED") return (a.has(2) && !Whole01(a[2])) || RoundHalfAway(a[1]) >= 15;
     if (name == "DOLLAR") return RoundHalfAway(a[1]) >= 15;
     if (name == "ROUND" || name == "ROUNDUP" || name == "ROUNDDOWN" || name == "TRUNC")
@@ -100,9 +102,11 @@ bool Beyond(const std::string& name, const Numbers& a, const Answer& peer) {
 bool AtBound(const std::string& name, const Numbers& a, const Answer& ours) {
     auto is = [&](double want) { return Agree(ours, Answer{'n', want, ""}); };
     if (name == "PERMUT" || name == "COMBIN" || name == "COMBIN2") {
-        // None chosen is one way; more than there are, none.
+        // None chosen is one way (with repetition, of one kind or more); more than there
+        // are, none.
         const double n = RoundHalfAway(a[0]), k = RoundHalfAway(a[1]);
-        return (k == 0 && is(1)) || (name != "COMBIN2" && k > n && is(0)) ||
+        return (k == 0 && (name != "COMBIN2" || n >= 1) && is(1)) ||
+               (name != "COMBIN2" && k > n && is(0)) ||
                (name == "PERMUT" && k <= n &&
                 is(std::round(std::exp(std::lgamma(n + 1) - std::lgamma(n - k + 1)))));
     }

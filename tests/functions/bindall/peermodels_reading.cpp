@@ -281,14 +281,41 @@ std::string ClockDates(TestBook& book, const ModelCase& m, const std::smatch& ca
     return Expect(Agree(m.ours, Answer{'n', expected, ""}), m, "the ISO text of the clock");
 }
 
+// Arithmetic on a date typed as an ISO text meets a text that is no number, where the peer
+// reads the date's serial number: the formula with each such date that is an operand of
+// +, -, *, / or ^ written as another text that is no number gives our answer, an error.
+std::string DateArithmetic(TestBook& book, const ModelCase& m) {
+    static const std::regex cell(
+        R"((^|[^A-Za-z0-9!:$])((?:[A-Za-z]\w*!)?[A-Z]{1,2}[0-9]+)(?![0-9:(]))");
+    static const std::string operators = "+-*/^";
+    std::string formula, rest = m.formula;
+    bool any = false;
+    std::smatch at;
+    while (std::regex_search(rest, at, cell)) {
+        const std::string written = at[2].str(), after = at.suffix().str();
+        const bool operand =
+            (at[1].length() && operators.find(at[1].str()[0]) != std::string::npos) ||
+            (!after.empty() && operators.find(after[0]) != std::string::npos);
+        const bool date = operand && IsoMoment(Evaluate(book, "=" + written, 19, 0));
+        formula += at.prefix().str() + at[1].str() + (date ? "\"n/a\"" : written);
+        any = any || date;
+        rest = after;
+    }
+    const bool met =
+        any && m.ours.kind == 'e' && Agree(m.ours, Evaluate(book, formula + rest, 19, 0));
+    return Expect(met, m, "arithmetic on a date that is text");
+}
+
 // A date or time function's answer is an ISO text, the peer's serial number to the second;
-// where it is given no date it is #VALUE!.
+// where it is given no date it is #VALUE!; arithmetic on a date that is text fails as on any
+// other text.
 std::string TypedDates(TestBook& book, const ModelCase& m) {
     static const std::regex clock(R"(^=(ISTEXT|LEN)\((NOW|TODAY)\(\)\)$)");
     std::smatch call;
     if (std::regex_match(m.formula, call, clock)) return ClockDates(book, m, call);
     if (m.ours.kind == 't' && m.peer.kind == 'n' && SameMoment(m.ours.text, m.peer.number))
         return {};
+    if (m.ours.kind == 'e' && !IsError(m.ours, "#VALUE!")) return DateArithmetic(book, m);
     return DatesAreText(m);
 }
 

@@ -272,6 +272,19 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
          Num(-0.036733582343968951)},
         {"whole numbers", "=FV(0.2,2.9,1,1E-17,\"TRUE\")", Num(-4.368), Num(-4.1806818060179092)},
         {"whole numbers", "=PV(2,2.9,1,,2)", Num(-1.4444444444444446), Num(-1.4379931569981164)},
+        // Choosing from counts rounded: -1E-300 is a k of 0, 0.5 a value of 1; IPMT's period
+        // rounded to 1; DB's period 1E-10 rounded to none.
+        {"whole numbers", "=COMBIN(0,-1E-300)", Num(1), Num(0)},
+        {"whole numbers", "=GCD(0.5)", Num(1), Err("#NUM!")},
+        {"whole numbers", "=GCD(0.5,-3)", Err("#NUM!"), Num(1)},
+        {"whole numbers", "=IPMT(1,0.5,3,0.1,0.3)", Num(-0.1), Num(-0.15714285714285714)},
+        {"whole numbers", "=DB(5,0,3,1E-10,5)", Err("#NUM!"), Num(0)},
+        // With repetition no kind to choose from is no choice at all.
+        {"argument bounds", "=COMBIN2(0,1E-10)", Err("#NUM!"), Num(1)},
+        // Arithmetic on a typed date meets a text that is no number.
+        {"typed dates kept as text", "=MONTH(Book!F12+1)", Err("#NUM!"), Err("#VALUE!")},
+        {"typed dates kept as text", "=EOMONTH(Book!F3,1)-Book!F3", Err("#NUM!"), Err("#N/A!")},
+        {"typed dates kept as text", "=DATE(2024,2,29)-Book!F4", Err("#NUM!"), Num(0)},
         // ZTEST: fewer than two values #DIV/0!, a statistic past the doubles #NUM!.
         {"domain rule", "=ZTEST(A1:A1,1,)", Err("#DIV/0!"), Err("#NUM!")},
         {"domain rule", "=ZTEST2({1,1},0,)", Err("#NUM!"), Err("#DIV/0!")},

@@ -52,7 +52,7 @@ bool Annuity(TestBook& book, const ModelCase& m) {
 
 // PPMT: the payment less the interest on the balance after the periods before, paid at the
 // end of each period or, any timing but 0, at the start (the first then all principal); the
-// period and the term whole.
+// period and the term whole. IPMT: that interest, the payments at the end of each period.
 bool Principal(TestBook& book, const ModelCase& m) {
     const long double r = Arg(book, m, 0), k = Whole(book, m, 1), n = Whole(book, m, 2);
     const long double pv = Arg(book, m, 3), fv = Arg(book, m, 4), timing = Arg(book, m, 5);
@@ -66,7 +66,7 @@ bool Principal(TestBook& book, const ModelCase& m) {
     const long double interest = t == 0   ? future(k - 1) * r
                                  : k == 1 ? 0
                                           : (future(k - 2) - pmt) * r;
-    return Is(m, pmt - interest);
+    return Is(m, m.name == "IPMT" ? interest : pmt - interest);
 }
 
 // RATE's answer is a rate above 0 at which the whole periods' annuity balances.
@@ -90,6 +90,8 @@ bool Depreciation(TestBook& book, const ModelCase& m) {
         const long double excess = std::fmax(book - salvage, 0.0L);
         return Is(m, period < life ? std::fmin(book * rate, excess) : excess);
     }
+    // A period rounded to none has no depreciation: it is refused (NoPeriodLeft).
+    if (period < 1) return false;
     const long double month = Whole(book, m, 4, 12);
     const long double rate = 1 - std::pow(salvage / cost, 1 / life);
     long double total = 0, d = 0;
@@ -158,13 +160,28 @@ bool Laws(TestBook& book, const ModelCase& m) {
     return std::fabs(lower - p) <= 1e-9L * p;
 }
 
-// COMBIN2 chooses with repetition, k not above n; LCM of whole numbers; FACT(n) within a
-// formula; REPT's count whole.
+// COMBIN chooses k of n, COMBIN2 with repetition, k not above n; GCD and LCM of whole
+// numbers; FACT(n) within a formula; REPT's count whole.
 bool Counting(TestBook& book, const ModelCase& m) {
     if (m.name == "COMBIN2") {
         const double n = Whole(book, m, 0), k = Whole(book, m, 1);
         if (k > n || n < 1) return IsError(m.ours, "#NUM!");
         return Is(m, std::round(std::exp(LogChoose(n + k - 1, k))));
+    }
+    if (m.name == "COMBIN") {
+        const double n = Whole(book, m, 0), k = Whole(book, m, 1);
+        if (k > n || k < 0) return IsError(m.ours, "#NUM!");
+        return Is(m, std::round(std::exp(LogChoose(n, k))));
+    }
+    if (m.name == "GCD") {
+        // Of whole numbers from 0 up; all of them 0 have none.
+        long long g = 0;
+        for (std::size_t i = 0; i < m.args.size(); ++i) {
+            const double v = Whole(book, m, i);
+            if (!(v >= 0)) return IsError(m.ours, "#NUM!");
+            g = std::gcd(g, (long long)v);
+        }
+        return g > 0 ? Is(m, double(g)) : IsError(m.ours, "#NUM!");
     }
     if (m.name == "LCM") {
         long long l = 1;
@@ -206,10 +223,13 @@ bool FieldRead(const ModelCase& m) {
 
 } // namespace
 
-// A payment over a term, or a depreciation over a life, that a fraction below 1/2 rounds to
-// no period at all: there is none to spread it over.
+// A payment over a term, a depreciation over a life, or one for a period, that a fraction
+// below 1/2 rounds to no period at all: there is none to spread it over or to take.
 bool NoPeriodLeft(TestBook& book, const ModelCase& m) {
-    const std::size_t at = m.name == "PMT" ? 1 : m.name == "SYD" ? 2 : m.args.size();
+    const std::size_t at = m.name == "PMT"                     ? 1
+                           : m.name == "SYD"                   ? 2
+                           : m.name == "DB" || m.name == "DDB" ? 3
+                                                               : m.args.size();
     if (at >= m.args.size()) return false;
     const double given = Arg(book, m, at);
     return given != 0 && Whole(book, m, at) == 0 && IsError(m.ours, "#NUM!");
@@ -218,10 +238,10 @@ bool NoPeriodLeft(TestBook& book, const ModelCase& m) {
 bool WholeArgumentsComputed(TestBook& book, const ModelCase& m) {
     const std::string& n = m.name;
     if (m.ours.kind == 'e' && NoPeriodLeft(book, m)) return true;
-    if (m.ours.kind == 'e' && n != "COMBIN2") return false;
+    if (m.ours.kind == 'e' && n != "COMBIN" && n != "COMBIN2" && n != "GCD") return false;
     if (n == "FV" || n == "PV" || n == "PMT" || n == "NPER") return Annuity(book, m);
     if (n == "RATE") return Rate(book, m);
-    if (n == "PPMT") return Principal(book, m);
+    if (n == "PPMT" || n == "IPMT") return Principal(book, m);
     if (n == "DB" || n == "DDB") return Depreciation(book, m);
     if (n == "BINOMDIST") return Binomial(book, m);
     if (n == "FDIST" || n == "TINV") return Laws(book, m);

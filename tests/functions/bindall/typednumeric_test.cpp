@@ -113,4 +113,68 @@ TEST(TypedNumeric, ATypedDateIsItsMidnight) {
     });
 }
 
+// RATE reads its timing as the other annuities do: any number but 0 pays at the start of the
+// period, and the rate found may lie below 0, as both peers give it.
+TEST(TypedNumeric, RateTakesAnyTimingButZeroAsTheStart) {
+    const std::vector<std::pair<const char*, const char*>> loan = {
+        {"A1", "5"}, {"A2", "0.29"}, {"A3", "-2.5"}, {"A4", "-2.5"}, {"A5", "yes"}};
+    CheckTyped({
+        {loan, "=RATE(A1,A2,A3,1E-300,A4)", "-0.215860466199166"},
+        {loan, "=RATE(A1,A2,A3,1E-300,1)", "-0.215860466199166"},
+        {loan, "=RATE(A1,A2,A3,1E-300,0.4)", "-0.215860466199166"},
+        {loan, "=RATE(A1,A2,A3,1E-300,TRUE)", "-0.215860466199166"},
+        {loan, "=RATE(A1,A2,A3,1E-300,0)", "-0.157852036005087"},
+        {loan, "=RATE(A1,A2,A3,1E-300,A6)", "-0.157852036005087"},
+        {loan, "=RATE(A1,A2,A3,1E-300,A5)", "#NUM!"},
+    });
+}
+
+// TTEST's tails are 1 or 2; an empty cell named is 0 tails, refused as both peers refuse it,
+// where a tails argument written empty takes 2.
+TEST(TypedNumeric, TTestRefusesTailsOfAnEmptyCell) {
+    const std::vector<std::pair<const char*, const char*>> samples = {
+        {"A1", "1"}, {"A2", "2"}, {"A3", "3"}, {"A4", "4"}, {"B1", "2"},
+        {"B2", "4"}, {"B3", "5"}, {"B4", "9"}, {"D1", "2"}};
+    CheckTyped({
+        {samples, "=TTEST(A1:A4,B1:B4,C1)", "#NUM!"},
+        {samples, "=TTEST(A1:A4,B1:B4,D1)", "0.170844398096612"},
+        {samples, "=TTEST(A1:A4,B1:B4,)", "0.170844398096612"},
+        {samples, "=TTEST(A1:A4,B1:B4,1)", "0.0854221990483062"},
+        {samples, "=TTEST(A1:A4,B1:B4,0)", "#NUM!"},
+        {samples, "=TTEST(A1:A4,B1:B4,2.4)", "0.170844398096612"},
+        {samples, "=TTEST(A1:A4,B1:B4,2.5)", "#NUM!"},
+    });
+}
+
+// COMBIN2 chooses with repetition from at least one kind: none is #NUM!, a k of 0 too (as
+// the second peer gives it; the first gives 0); from one kind or more choosing none is 1.
+TEST(TypedNumeric, CombinationsWithRepetitionNeedAKind) {
+    const std::vector<std::pair<const char*, const char*>> counts = {{"A1", "0"}, {"A2", "3"}};
+    CheckTyped({
+        {counts, "=COMBIN2(A1,0)", "#NUM!"},
+        {counts, "=COMBIN2(A1,B1)", "#NUM!"},
+        {counts, "=COMBIN2(0,1E-10)", "#NUM!"},
+        {counts, "=COMBIN2(1,0)", "1"},
+        {counts, "=COMBIN2(A2,0)", "1"},
+        {counts, "=COMBIN2(A2,2)", "6"},
+        {counts, "=COMBIN(A1,0)", "1"},
+    });
+}
+
+// KURT near 0 is the difference of two terms near 3.6: the sums keep the digits the
+// difference needs, to both peers' answer (0.02543169973946084).
+TEST(TypedNumeric, KurtosisNearZeroKeepsItsDigits) {
+    const std::vector<std::pair<const char*, const char*>> scores = {
+        {"A1", "3"},    {"A2", "5"},     {"A3", "7"},     {"A4", "2"},  {"A5", "4"},
+        {"A6", "6"},    {"A7", "1"},     {"A8", "5"},     {"A9", "6"},  {"A10", "-1"},
+        {"A11", "15"},  {"A12", "3.25"}, {"A13", "17.5"}, {"A14", "9"}, {"A15", "8.5"},
+        {"A16", "6.5"}, {"A17", "17"},   {"A18", "3.5"},  {"A19", "20"}};
+    CheckTyped({
+        {scores, "=KURT(A1:A19)", "0.0254316997394608"},
+        {scores, "=KURT(A1:A3,A4)", "-1.69951163458776"},
+        {scores, "=KURT(A1:A3)", "#DIV/0!"},
+        {scores, "=SKEW(A1:A19)", "0.976959487001867"},
+    });
+}
+
 } // namespace vl::test

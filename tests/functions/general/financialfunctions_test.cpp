@@ -114,11 +114,12 @@ TEST(AnnuityFunctions, RateByIteration) {
         {"=RATE(48,-200,8000,,,)", "0.0077014724882"},
         {"=RATE(48,-200,8000,,,0.5)", "0.0077014724882"},
         {"=RATE(10,-100,1000,,,)", "0", 0},
+        // Any timing but 0 pays at the start, as in the other annuities.
+        {"=RATE(10,-100,1000,,2,)", "0", 0},
         {"=RATE(1,0,-1,1000,,)", "999", 1e-9},
         // No positive rate brings the value to zero; the widening ends.
         {"=RATE(0,-100,500,,,)", "#NUM!"},
         {"=RATE(10,100,1000,,,)", "#NUM!"},
-        {"=RATE(10,-100,1000,,2,)", "#NUM!"},
         {"=RATE(10,-100,1000,,,-1)", "#NUM!"},
         {"=RATE(1/0,-100,1000,,,)", "#DIV/0!"},
         // Long terms, and payments that repay the loan to rounding: a rate of 0.
