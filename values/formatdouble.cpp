@@ -175,13 +175,12 @@ std::string FormatDouble(double value, const SeparatorSet* set) {
 }
 
 std::string FormatFormulaNumber(double value) {
-    if (value == 0) return "0";
     if (!std::isfinite(value)) return FormatGeneralNumber(value);
     const double magnitude = std::fabs(value);
     if (magnitude < 0x1p53 && value == std::trunc(value)) return FormatNumberF(value, 0);
     Rounded r = ShortestDigits(value);
     if (magnitude >= kFixedSmallest && magnitude < 1e15) {
-        // The last decimal kept is the 20th: 10^-20 is digit exponent + 21 of the value.
+        // At most 20 decimals: the 20th is the (exponent + 21)th significant digit.
         RoundDigits(r, std::min(15, r.exponent + 21));
         return PlainForm(r);
     }
