@@ -179,13 +179,7 @@ FormulaError GetInt64Arg(CEvalContext& ctx, FormulaToken& slot, int64_t& out, in
 }
 
 std::string NumberAsText(double value) {
-    // A whole number that a double holds exactly keeps every digit, 1E+15 too.
-    if (std::fabs(value) >= 1e15 && std::fabs(value) < 0x1p53 && value == std::trunc(value)) {
-        char digits[24];
-        std::snprintf(digits, sizeof digits, "%.0f", value);
-        return digits;
-    }
-    return FormatGeneralNumber(value);
+    return FormatFormulaNumber(value);
 }
 
 FormulaError GetStringArg(CEvalContext& ctx, FormulaToken& slot, std::string& out) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -108,6 +109,38 @@ std::string SmallExponentForm(const Rounded& r) {
     return text + std::to_string(magnitude);
 }
 
+// The shortest digits that read back as the value.
+Rounded ShortestDigits(double value) {
+    char buffer[32];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (error != std::errc()) return ReadScientific(FormatNumberE(value, 16));
+    return ReadScientific(std::string_view(buffer, std::size_t(end - buffer)));
+}
+
+// The digits cut to `keep` (at least 1), the cut rounded half away from zero.
+void RoundDigits(Rounded& r, int keep) {
+    if (int(r.digits.size()) <= keep) return;
+    const bool up = r.digits[std::size_t(keep)] >= '5';
+    r.digits.resize(std::size_t(keep));
+    int at = keep - 1;
+    for (; up && at >= 0 && r.digits[std::size_t(at)] == '9'; --at) r.digits[std::size_t(at)] = '0';
+    if (up && at < 0) {
+        r.digits.insert(r.digits.begin(), '1');
+        ++r.exponent;
+    } else if (up) {
+        ++r.digits[std::size_t(at)];
+    }
+    r.digits.erase(r.digits.find_last_not_of('0') + 1);
+}
+
+// "d.dddE+ddd": a capital E and at least three exponent digits.
+std::string WideExponentForm(const Rounded& r) {
+    std::string text = SmallExponentForm(r);
+    text[text.find('e')] = 'E';
+    return text;
+}
+
 } // namespace
 
 std::string FormatDouble(double value, const SeparatorSet* set) {
@@ -139,6 +172,20 @@ std::string FormatDouble(double value, const SeparatorSet* set) {
             text[dot] = set->decimal;
     }
     return text;
+}
+
+std::string FormatFormulaNumber(double value) {
+    if (!std::isfinite(value)) return FormatGeneralNumber(value);
+    const double magnitude = std::fabs(value);
+    if (magnitude < 0x1p53 && value == std::trunc(value)) return FormatNumberF(value, 0);
+    Rounded r = ShortestDigits(value);
+    if (magnitude >= kFixedSmallest && magnitude < 1e15) {
+        // At most 20 decimals: the 20th is the (exponent + 21)th significant digit.
+        RoundDigits(r, std::min(15, r.exponent + 21));
+        return PlainForm(r);
+    }
+    RoundDigits(r, 15);
+    return WideExponentForm(r);
 }
 
 std::string FormatGeneralNumber(double value, const SeparatorSet* set) {

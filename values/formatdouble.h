@@ -21,4 +21,12 @@ std::string FormatDouble(double value, const SeparatorSet* set = nullptr);
 // exponent form with a capital E and at least two exponent digits (3E+23, 1.42857142857143E-14).
 std::string FormatGeneralNumber(double value, const SeparatorSet* set = nullptr);
 
+// A number as text inside a formula (the "&" join and every text argument), the one rule
+// for all of them: a whole number below 2^53 in magnitude with all its digits; from 1E-14 to
+// below 1E+15 written out, to 15 significant digits and at most 20 decimals; otherwise the
+// exponent form with a capital E and at least three exponent digits (1E+022, 1E-017). The
+// digits are those of the shortest text that reads back as the value, rounded half away
+// from zero; the decimal point is "." whatever the locale.
+std::string FormatFormulaNumber(double value);
+
 } // namespace vl

@@ -95,4 +95,43 @@ TEST(FormatGeneralNumber, Keeps15SignificantDigitsInTheShorterForm) {
     EXPECT_EQ(FormatGeneralNumber(INFINITY), "inf");
 }
 
+// Inside formulas: whole numbers below 2^53 with every digit, from 1E-14 to below 1E+15 the
+// plain form to 15 significant digits and 20 decimals, else three exponent digits at least;
+// the shortest digits of the double rounded half away from zero.
+TEST(FormatFormulaNumber, WritesEachFormToItsLimit) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {9007199254740991.0, "9007199254740991"},
+        {-9007199254740991.0, "-9007199254740991"},
+        {9007199254740992.0, "9.00719925474099E+015"},
+        {-9007199254740992.0, "-9.00719925474099E+015"},
+        {4503599627370495.5, "4.5035996273705E+015"},
+        {1e15, "1000000000000000"},
+        {1e15 + 0.5, "1E+015"},
+        {999999999999999.5, "1000000000000000"},
+        {99999999999999.95, "100000000000000"},
+        {-123456789012345.6, "-123456789012346"},
+        {0.1 + 0.2, "0.3"},
+        {0.1234567890123455, "0.123456789012346"},
+        {1.23456789012345e-5, "0.0000123456789012345"},
+        {1.23456789012345e-7, "0.00000012345678901235"},
+        {-1.23456789012345e-13, "-0.00000000000012345679"},
+        {1e-14, "0.00000000000001"},
+        {9.999999999999999e-15, "1E-014"},
+        {-1e-15, "-1E-015"},
+        {9.999999999999999e22, "1E+023"},
+        {1e99, "1E+099"},
+        {1e100, "1E+100"},
+        {1.7976931348623157e308, "1.79769313486232E+308"},
+        {2.2250738585072014e-308, "2.2250738585072E-308"},
+        // The shortest digits of the smallest double are one.
+        {4.9406564584124654e-324, "5E-324"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatFormulaNumber(c.value), c.text) << c.text;
+}
+
 } // namespace vl

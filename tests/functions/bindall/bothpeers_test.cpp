@@ -186,6 +186,14 @@ bool Spelled(const Answer& value) {
     return *end == '\0' && !std::isspace(static_cast<unsigned char>(value.text[0]));
 }
 
+// The whole part of x as a literal: TRUNC would first round x to 15 digits as a worksheet
+// does (TRUNC(0.29*100) is 29), where the peers cut the double itself (28).
+std::string ExactlyTruncated(double x) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17G", std::trunc(x));
+    return text;
+}
+
 // A call whose answer differs from the peer's only in that ours rounds its whole-number
 // arguments half away from zero where the peer truncates them: the call with each argument
 // that is a number truncated gives the peer's answer, or differs from it only as this system
@@ -201,9 +209,12 @@ bool OnlyWholeNumbersRounded(TestBook& book, const PeerCase& c, const Answer& pe
         // The number FIXED and DOLLAR show is no whole number, nor is an area's or array's.
         const bool shown = ((name == "FIXED" || name == "DOLLAR") && i == 0) ||
                            args[i].find(':') != std::string::npos || args[i][0] == '{';
-        const bool number =
-            !shown && !args[i].empty() && Spelled(Evaluate(book, "=" + args[i], 19, 0));
-        truncated += (i ? "," : "") + (number ? "TRUNC(" + args[i] + ")" : args[i]);
+        const Answer value =
+            shown || args[i].empty() ? Answer{'-', 0, ""} : Evaluate(book, "=" + args[i], 19, 0);
+        const bool number = Spelled(value);
+        truncated += (i ? "," : "") + (value.kind == 'n' ? ExactlyTruncated(value.number)
+                                       : number          ? "TRUNC(" + args[i] + ")"
+                                                         : args[i]);
         any = any || number;
     }
     truncated += ")";
@@ -413,6 +424,25 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
     // Both peers answer the great majority of the cases (the random matrices, which neither
     // has, are judged by their draws).
     EXPECT_GE(n.judged, 24900);
+}
+
+// A count rounded half away where the peers cut the double: the call with its argument cut
+// exactly (0.29*100 is 28.999999999999996, cut to 28) gives the peer's answer, and only that.
+TEST(BothPeers, WholeNumbersRoundedAreTheDifferenceOnlyWhenTheCutDoubleAgrees) {
+    BindAllFunctions();
+    TestBook book;
+    book.Sheet();
+    ASSERT_TRUE(book.Recalc());
+    EXPECT_EQ(ExactlyTruncated(0.29 * 100), "28");
+    EXPECT_EQ(ExactlyTruncated(-2.5), "-2");
+    EXPECT_EQ(ExactlyTruncated(1e300), "1.0000000000000001E+300");
+    PeerCase c;
+    c.formula = "=CHAR((0.29*100))";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "\x1c"}, false, "code page"));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "\x1d"}, false, "code page"));
+    c.formula = "=LEFT(\"abc\",1.5)";
+    EXPECT_TRUE(OnlyWholeNumbersRounded(book, c, {'t', 0, "a"}, false, "count rounding"));
+    EXPECT_FALSE(OnlyWholeNumbersRounded(book, c, {'t', 0, "ab"}, false, "count rounding"));
 }
 
 // A typed date read as its serial number gives the peers' answer: the difference is the date

@@ -155,9 +155,6 @@ const std::set<std::string>& Reasons() {
         "largest error",
         // VALUE reads only a number written as text
         "value text",
-        // a number becomes text in the general form: 15 places, the exponent form from 1E+15
-        // but for whole numbers below 2^53, written with every digit
-        "general form",
         // COUNT counts numbers and numeric texts, COUNTA every argument given and every stored
         // cell of a range
         "count reading",

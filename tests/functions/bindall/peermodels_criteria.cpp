@@ -178,103 +178,11 @@ std::string CriteriaRule(const ModelCase& m) {
     return Expect(false, m, "COUNTIF or SUMIF");
 }
 
-// 15 significant digits; written out while the whole part has at most 15 digits and the
-// digits with a fraction's leading zeros are at most 15 (or the text is no longer than the
-// exponent form), else d.ddE+dd.
-std::string GeneralForm(double x) {
-    if (x == 0) return "0";
-    // A whole number a double holds exactly keeps every digit.
-    if (std::fabs(x) < 0x1p53 && x == std::trunc(x)) return std::to_string((long long)x);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", x);
-    std::string text = buffer;
-    const std::size_t e = text.find('e');
-    const int exponent = std::atoi(text.c_str() + e + 1);
-    const bool negative = x < 0;
-    std::string digits;
-    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
-        if (text[i] != '.') digits += text[i];
-    digits.erase(digits.find_last_not_of('0') + 1);
-    const std::string sign = negative ? "-" : "";
-    std::string scientific = sign + digits.substr(0, 1) +
-                             (digits.size() > 1 ? "." + digits.substr(1) : "") +
-                             (exponent < 0 ? "E-" : "E+") + (std::abs(exponent) < 10 ? "0" : "") +
-                             std::to_string(std::abs(exponent));
-    if (exponent > 14) return scientific;
-    std::string plain;
-    const int count = int(digits.size());
-    if (exponent < 0)
-        plain = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
-    else if (count <= exponent + 1)
-        plain = digits + std::string(std::size_t(exponent + 1 - count), '0');
-    else
-        plain = digits.substr(0, std::size_t(exponent + 1)) + "." +
-                digits.substr(std::size_t(exponent + 1));
-    const std::size_t width = plain.size() - (plain.find('.') != std::string::npos ? 1 : 0);
-    return width <= 15 || plain.size() <= scientific.size() - sign.size() ? sign + plain
-                                                                          : scientific;
-}
-
-bool TextFunction(const std::string& name) {
-    for (const char* f : {"LEN", "CLEAN", "TRIM", "LOWER", "UPPER", "PROPER", "CONCATENATE"})
-        if (name == f) return true;
-    return false;
-}
-
-std::string Rewritten(TestBook& book, const std::string& expression);
-
-// An operand whose value is a number becomes the text of its general form.
-std::string AsText(TestBook& book, const std::string& operand) {
-    // An empty cell joins as the empty text.
-    if (IsReference(operand)) {
-        Argument cell = ReadArgument(book, operand);
-        if (cell.values.size() != 1 || cell.values.front().kind != 'n') return operand;
-        return "\"" + GeneralForm(cell.values.front().number) + "\"";
-    }
-    std::string text = Rewritten(book, operand);
-    Answer v = Evaluate(book, "=" + text, 19, 0);
-    return v.kind == 'n' ? "\"" + GeneralForm(v.number) + "\"" : text;
-}
-
-// The expression with every number that becomes text (joined with & or given to a text
-// function) written out as the general form's text.
-std::string Rewritten(TestBook& book, const std::string& expression) {
-    std::vector<std::string> parts = SplitTopLevel(expression, "&");
-    if (parts.size() > 1) {
-        std::string out;
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            out += (i ? "&" : "") + AsText(book, parts[i]);
-        return out;
-    }
-    std::string name;
-    std::vector<std::string> args;
-    if (SplitCall("=" + expression, name, args) && TextFunction(name)) {
-        for (std::string& a : args) a = AsText(book, a);
-        return JoinCall(name, args).substr(1);
-    }
-    // A text function's call inside other arithmetic.
-    std::string out = expression;
-    for (const char* f : {"LEN", "CLEAN", "TRIM", "LOWER", "UPPER", "PROPER", "CONCATENATE"}) {
-        std::string call = CallText(out, f);
-        if (!call.empty() && call != out)
-            out.replace(out.find(call), call.size(), Rewritten(book, call));
-    }
-    return out;
-}
-
-std::string GeneralFormModel(TestBook& book, const ModelCase& m) {
-    const std::string text = Rewritten(book, m.formula.substr(1));
-    if (text == m.formula.substr(1)) return Expect(false, m, "a number written as text");
-    return Expect(Agree(m.ours, Evaluate(book, "=" + text, 19, 0)), m,
-                  "the numbers written in the general form");
-}
-
 } // namespace
 
 void AddCriteriaModels(std::map<std::string, Model>& models) {
     models.insert({
         {"criteria rule", [](TestBook&, const ModelCase& m) { return CriteriaRule(m); }},
-        {"general form", GeneralFormModel},
     });
 }
 
