@@ -45,8 +45,6 @@ const std::set<std::string>& Reasons() {
         "no peer function", // the peer has no function of that meaning
         "typed dates kept as text",
         "#IMPL!",
-        "type rule",    // text that is no number where a number is asked: #NUM!
-        "error rule",   // an empty intersection #NULL!
         "peer inexact", // the 50-digit reference agrees with us, not with the peer
         "peer random",  // the value is drawn afresh on each evaluation
         // a number, truth value or other text where an ISO 8601 date or time is asked: #VALUE!
@@ -208,7 +206,9 @@ const std::set<std::string>& Reasons() {
         // passed on, the largest code winning, before the function
         // checks the rest of its arguments
         "passed errors",
-        // an error where the peer gives an error of another kind: the kinds are this system's
+        // an error where the peer gives an error of another kind for the same cause: the kinds
+        // are this system's (a text that is no number where a number is asked #NUM!, an empty
+        // intersection #NULL!)
         "error kinds",
         // where the two peers part, ours is the second peer's answer
         "second peer",
