@@ -196,21 +196,22 @@ void Refuse(CEvalContext& ctx, uint16_t first, uint16_t top, FormulaError error)
     slot.error = MergeError(slot.error, error);
 }
 
-} // namespace
-
-bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
+// Runs the operator or call on top once per element of the arguments from `first` flagged 1 in
+// `flags` (one byte per argument); the result array or error lands in slot `first`. Every
+// position is evaluated, those where no flagged argument holds a cell too.
+void ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
     const uint16_t top = ctx.valueCount;
-    if (first == 0 || first >= top || top >= kStackSlots) return false;
+    if (first == 0 || first >= top || top >= kStackSlots) return;
     const uint16_t count = uint16_t(top - first);
     Shape shape;
     if (!CommonShape(ctx, flags, first, count, shape)) {
         Refuse(ctx, first, top, kErrValue);
-        return false;
+        return;
     }
     // The result has a position for every one of the shape's, filled or not.
     if (uint64_t(shape.columns) * shape.rows > kMaxArrayPositions) {
         Refuse(ctx, first, top, kErrMemory);
-        return true;
+        return;
     }
     // Calls of few arguments keep their working entries on the stack, as most calls have.
     constexpr uint16_t kLocal = 50;
@@ -225,7 +226,7 @@ bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
         wideSaved.reset(new (std::nothrow) FormulaToken[count + 1]);
         if (!wideArgs || !wideSaved) {
             Refuse(ctx, first, top, kErrMemory);
-            return true;
+            return;
         }
         args = wideArgs.get();
         saved = wideSaved.get();
@@ -265,6 +266,24 @@ bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
     FormulaToken& slot = ctx.values[first];
     slot.error = memoryFailed ? MergeError(slot.error, kErrMemory) : saved[0].error;
     PushArrayValue(ctx, slot, builder.Detach(), shape.columns, shape.rows);
+}
+
+} // namespace
+
+bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked) {
+    const uint16_t first = FirstArgument(ctx);
+    const uint16_t count = ArgumentCount(ctx);
+    if (count > kMaxArguments) return false;
+    uint8_t flags[kMaxArguments]; // each one below the count is set
+    bool any = false;
+    for (uint16_t i = 0; i < count; ++i) {
+        const bool isMarked = (marked >> (i < 63 ? i : 63)) & 1;
+        flags[i] = isMarked && (ctx.values[first + i].type & kAreaOrArray) ? 1 : 0;
+        any = any || flags[i];
+    }
+    if (!any) return false;
+    ApplyElementwise(ctx, flags, first);
+    ctx.valueCount = first;
     return true;
 }
 

@@ -64,18 +64,8 @@ void SetNumber(CEvalContext& ctx, uint16_t slot, double value, FormulaError erro
 
 // Operators given a range or an array run once per element.
 bool Elementwise(CEvalContext& ctx, uint16_t operands) {
-    uint16_t first = uint16_t(ctx.valueCount - operands);
-    uint8_t flags[2] = {};
-    bool any = false;
-    for (uint16_t i = 0; i < operands; ++i) {
-        flags[i] = (ctx.values[first + i].type & kAreaOrArray) ? 1 : 0;
-        any = any || flags[i];
-    }
-    if (!any) return false;
-    ctx.values[ctx.valueCount].firstArgument = first;
-    ApplyElementwise(ctx, flags, first);
-    ctx.valueCount = first;
-    return true;
+    ctx.values[ctx.valueCount].firstArgument = uint16_t(ctx.valueCount - operands);
+    return ApplyOverArrays(ctx);
 }
 
 int CompareTexts(std::string_view a, std::string_view b) {
