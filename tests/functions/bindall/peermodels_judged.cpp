@@ -45,14 +45,12 @@ struct Failing {
     bool cellText = false;
 };
 
-// The failing values a case holds and the largest code among them: an error given (in a cell,
-// written, or a place that names nothing) of its own kind, an empty intersection #NULL!, a text
-// that is no number given alone #NUM!. An area or array passes the errors it holds on.
-int FailingValues(const ModelCase& m, std::vector<Failing>& failing) {
-    int code = 0;
+// The failing values a case holds, each with its code: an error given (in a cell, written, or a
+// place that names nothing) of its own kind, an empty intersection #NULL!, a text that is no
+// number given alone #NUM!. An area or array passes the errors it holds on.
+void FailingValues(const ModelCase& m, std::vector<Failing>& failing) {
     auto fail = [&](const std::string& written, int kind, const std::string& sound,
                     const std::string& other, bool cellText = false) {
-        code = std::max(code, kind);
         failing.push_back({written, sound, other, kind, cellText});
     };
     if (m.name.empty()) {
@@ -69,7 +67,8 @@ int FailingValues(const ModelCase& m, std::vector<Failing>& failing) {
             fail(a.text, 3, "Z100:Z101", "Z100:Z101");
             continue;
         }
-        const bool single = a.values.size() == 1 && a.text.find_first_of(":{_") == std::string::npos;
+        const bool single =
+            a.values.size() == 1 && a.text.find_first_of(":{_") == std::string::npos;
         int worst = 0;
         for (const Answer& v : a.values)
             worst = std::max(worst, v.kind == 'e' ? std::max(ErrorCode(v), 1) : 0);
@@ -88,7 +87,6 @@ int FailingValues(const ModelCase& m, std::vector<Failing>& failing) {
         });
         fail(a.text, worst, array, array);
     }
-    return code;
 }
 
 // The case with its failing parts made sound, evaluated here: its call with the sound
@@ -116,10 +114,10 @@ Answer SoundCase(TestBook& book, const ModelCase& m, const std::vector<Failing>&
 // The models of the functions' own refusals (a parameter out of its bounds, too few values,
 // areas that do not pair): where no failing value explains our error, the model of one under
 // which the function's other differences are listed must work it out.
-const char* const kOwnRefusals[] = {"ranked data",     "small samples",     "f test",
-                                    "pair walk",       "paired positions",  "argument bounds",
-                                    "domain rule",     "paired arithmetic", "moment text",
-                                    "flow arguments",  "largest error",     "passed errors"};
+const char* const kOwnRefusals[] = {"ranked data",    "small samples",     "f test",
+                                    "pair walk",      "paired positions",  "argument bounds",
+                                    "domain rule",    "paired arithmetic", "moment text",
+                                    "flow arguments", "largest error",     "passed errors"};
 
 // The reasons each function's listed differences are accepted under, by the function's name.
 const std::map<std::string, std::set<std::string>>& ReasonsByFunction() {
@@ -184,8 +182,8 @@ Answer EmptiedCase(TestBook& book, const ModelCase& m) {
             }))
             continue;
         // Far below and right of the data, where no cell is stored.
-        texts[i] = "AA1000:" + ColumnLetters(27 + int(a.columns) - 1) +
-                   std::to_string(1000 + a.rows - 1);
+        texts[i] =
+            "AA1000:" + ColumnLetters(27 + int(a.columns) - 1) + std::to_string(1000 + a.rows - 1);
         any = true;
     }
     return any ? Substituted(book, m, texts) : Answer{'-', 0, ""};
@@ -223,17 +221,17 @@ std::string ErrorKinds(TestBook& book, const ModelCase& m) {
         const bool readAsNone =
             std::all_of(kind.begin(), kind.end(), [](const Failing& f) { return f.cellText; }) &&
             base != code && ErrorCode(SoundCase(book, m, kind, [](const Failing&) {
-                return std::string("AA1000");
-            })) == base;
+                                return std::string("AA1000");
+                            })) == base;
         if (readAsNone) continue;
         given = std::max(given, code);
         if (changes) cause = code;
     }
     if (cause) return Expect(ours == cause, m, "the failing values, the largest code winning");
     // The call refuses the sound values as well: its own error beside theirs.
-    const int own =
-        given == 0 ? 0
-                        : ErrorCode(SoundCase(book, m, failing, [](const Failing& f) { return f.sound; }));
+    const int own = given == 0 ? 0 : ErrorCode(SoundCase(book, m, failing, [](const Failing& f) {
+        return f.sound;
+    }));
     if (own > 0)
         return Expect(ours == std::max(given, own), m, "the largest of the failing values' codes");
     const Answer emptied = EmptiedCase(book, m);

@@ -308,12 +308,12 @@ TEST_F(PeerModels, ErrorKindsRefuseAnAnswerOnEitherSide) {
     EXPECT_EQ(model(book, ReadModelCase(book, "=ABS(\"abc\")", Err("#NUM!"), Err("#VALUE!"))), "");
     EXPECT_NE(model(book, ReadModelCase(book, "=ABS(\"abc\")", Err("#NUM!"), Num(3))), "");
     EXPECT_NE(model(book, ReadModelCase(book, "=ABS(\"abc\")", Err("#NUM!"), Text("abc"))), "");
-    EXPECT_NE(model(book, ReadModelCase(book, "=FREQUENCY(E1:E12,{1;2;3;4})", Num(0),
-                                        Err("#VALUE!"))),
-              "");
-    EXPECT_NE(model(book, ReadModelCase(book, "=RATE(1,E8,0.3,,\"TRUE\",0.2)", Err("#NUM!"),
-                                        Num(-0.99))),
-              "");
+    EXPECT_NE(
+        model(book, ReadModelCase(book, "=FREQUENCY(E1:E12,{1;2;3;4})", Num(0), Err("#VALUE!"))),
+        "");
+    EXPECT_NE(
+        model(book, ReadModelCase(book, "=RATE(1,E8,0.3,,\"TRUE\",0.2)", Err("#NUM!"), Num(-0.99))),
+        "");
 }
 
 } // namespace vl::test
