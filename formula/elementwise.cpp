@@ -272,16 +272,18 @@ void ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
 
 bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked) {
     const uint16_t first = FirstArgument(ctx);
-    const uint16_t count = ArgumentCount(ctx);
+    const uint16_t count = uint16_t(ctx.valueCount - first);
     if (count > kMaxArguments) return false;
+    // Bit 63 stands for the 64th argument and every one after it.
+    auto taken = [&](uint16_t i) {
+        return ((marked >> (i < 63 ? i : 63)) & 1) && (ctx.values[first + i].type & kAreaOrArray);
+    };
+    // Most calls have no range or array to apply over: they leave at the first look.
+    uint16_t at = 0;
+    while (at < count && !taken(at)) ++at;
+    if (at == count) return false;
     uint8_t flags[kMaxArguments]; // each one below the count is set
-    bool any = false;
-    for (uint16_t i = 0; i < count; ++i) {
-        const bool isMarked = (marked >> (i < 63 ? i : 63)) & 1;
-        flags[i] = isMarked && (ctx.values[first + i].type & kAreaOrArray) ? 1 : 0;
-        any = any || flags[i];
-    }
-    if (!any) return false;
+    for (uint16_t i = 0; i < count; ++i) flags[i] = i >= at && taken(i) ? 1 : 0;
     ApplyElementwise(ctx, flags, first);
     ctx.valueCount = first;
     return true;

@@ -64,7 +64,11 @@ void SetNumber(CEvalContext& ctx, uint16_t slot, double value, FormulaError erro
 
 // Operators given a range or an array run once per element.
 bool Elementwise(CEvalContext& ctx, uint16_t operands) {
-    ctx.values[ctx.valueCount].firstArgument = uint16_t(ctx.valueCount - operands);
+    const uint16_t first = uint16_t(ctx.valueCount - operands);
+    uint16_t types = 0;
+    for (uint16_t i = 0; i < operands; ++i) types |= ctx.values[first + i].type;
+    if (!(types & kAreaOrArray)) return false;
+    ctx.values[ctx.valueCount].firstArgument = first;
     return ApplyOverArrays(ctx);
 }
 
