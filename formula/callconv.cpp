@@ -65,22 +65,6 @@ bool CheckArgumentCount(CEvalContext& ctx, uint16_t minimum, uint16_t maximum) {
     return false;
 }
 
-bool ApplyOverArrays(CEvalContext& ctx) {
-    uint16_t first = FirstArgument(ctx);
-    uint16_t count = ArgumentCount(ctx);
-    if (count > kMaxArguments) return false;
-    uint8_t flags[kMaxArguments]; // each one below the count is set
-    bool any = false;
-    for (uint16_t i = 0; i < count; ++i) {
-        flags[i] = (ctx.values[first + i].type & kAreaOrArray) ? 1 : 0;
-        any = any || flags[i];
-    }
-    if (!any) return false;
-    ApplyElementwise(ctx, flags, first);
-    ctx.valueCount = first;
-    return true;
-}
-
 void ReleaseArguments(CEvalContext& ctx) {
     uint16_t first = FirstArgument(ctx);
     for (uint16_t i = ctx.valueCount; i-- > first;) ReleaseOperand(ctx, ctx.values[i]);

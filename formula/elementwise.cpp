@@ -196,21 +196,22 @@ void Refuse(CEvalContext& ctx, uint16_t first, uint16_t top, FormulaError error)
     slot.error = MergeError(slot.error, error);
 }
 
-} // namespace
-
-bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
+// Runs the operator or call on top once per element of the arguments from `first` flagged 1 in
+// `flags` (one byte per argument); the result array or error lands in slot `first`. Every
+// position is evaluated, those where no flagged argument holds a cell too.
+void ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
     const uint16_t top = ctx.valueCount;
-    if (first == 0 || first >= top || top >= kStackSlots) return false;
+    if (first == 0 || first >= top || top >= kStackSlots) return;
     const uint16_t count = uint16_t(top - first);
     Shape shape;
     if (!CommonShape(ctx, flags, first, count, shape)) {
         Refuse(ctx, first, top, kErrValue);
-        return false;
+        return;
     }
     // The result has a position for every one of the shape's, filled or not.
     if (uint64_t(shape.columns) * shape.rows > kMaxArrayPositions) {
         Refuse(ctx, first, top, kErrMemory);
-        return true;
+        return;
     }
     // Calls of few arguments keep their working entries on the stack, as most calls have.
     constexpr uint16_t kLocal = 50;
@@ -225,7 +226,7 @@ bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
         wideSaved.reset(new (std::nothrow) FormulaToken[count + 1]);
         if (!wideArgs || !wideSaved) {
             Refuse(ctx, first, top, kErrMemory);
-            return true;
+            return;
         }
         args = wideArgs.get();
         saved = wideSaved.get();
@@ -265,6 +266,26 @@ bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
     FormulaToken& slot = ctx.values[first];
     slot.error = memoryFailed ? MergeError(slot.error, kErrMemory) : saved[0].error;
     PushArrayValue(ctx, slot, builder.Detach(), shape.columns, shape.rows);
+}
+
+} // namespace
+
+bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked) {
+    const uint16_t first = FirstArgument(ctx);
+    const uint16_t count = uint16_t(ctx.valueCount - first);
+    if (count > kMaxArguments) return false;
+    // Bit 63 stands for the 64th argument and every one after it.
+    auto taken = [&](uint16_t i) {
+        return ((marked >> (i < 63 ? i : 63)) & 1) && (ctx.values[first + i].type & kAreaOrArray);
+    };
+    // Most calls have no range or array to apply over: they leave at the first look.
+    uint16_t at = 0;
+    while (at < count && !taken(at)) ++at;
+    if (at == count) return false;
+    uint8_t flags[kMaxArguments]; // each one below the count is set
+    for (uint16_t i = 0; i < count; ++i) flags[i] = i >= at && taken(i) ? 1 : 0;
+    ApplyElementwise(ctx, flags, first);
+    ctx.valueCount = first;
     return true;
 }
 

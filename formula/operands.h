@@ -100,9 +100,15 @@ FormulaToken& Argument(CEvalContext& ctx, uint16_t i);
 // False, with the status #SYNTAX! and the stack untouched, unless the call has minimum to maximum
 // arguments.
 bool CheckArgumentCount(CEvalContext& ctx, uint16_t minimum, uint16_t maximum);
-// When one of the call's arguments is a range or array, runs the call once per element, the
-// empty cells included, and ends it with the array of results; true when it did.
-bool ApplyOverArrays(CEvalContext& ctx);
+// Every argument of a call marked for ApplyOverArrays.
+constexpr uint64_t kEveryArgument = ~uint64_t(0);
+// When one of the marked arguments of the call or operator on top of the value stack is a range
+// or array, runs it once per element of those arguments, the empty cells included, the other
+// arguments passed whole to every run, and ends it with the array of results in the first
+// argument's slot (#VALUE! when the shapes do not pair); true when it did. Bit i of `marked`
+// marks argument i, bit 63 the 64th and every one after it. A call of more than kMaxArguments
+// arguments is never run so.
+bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked = kEveryArgument);
 // Drops the call's arguments and their texts and arrays, leaving only the call entry's slot free
 // for a result.
 void ReleaseArguments(CEvalContext& ctx);
@@ -140,10 +146,6 @@ bool IsAcceptableResult(double value);
 
 // Runs the operator or call on top of the value stack; false when the status is set.
 bool EvalToken(CEvalContext& ctx);
-// Evaluates the operator or call on top once per element of the arguments from `first` flagged 1 in
-// `flags` (one byte per argument); the result array or error lands in slot `first`. False when the
-// shapes differ. Every position is evaluated, those where no flagged argument holds a cell too.
-bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first);
 
 // ---- Walking range and array arguments -----------------------------------------------
 

@@ -64,18 +64,12 @@ void SetNumber(CEvalContext& ctx, uint16_t slot, double value, FormulaError erro
 
 // Operators given a range or an array run once per element.
 bool Elementwise(CEvalContext& ctx, uint16_t operands) {
-    uint16_t first = uint16_t(ctx.valueCount - operands);
-    uint8_t flags[2] = {};
-    bool any = false;
-    for (uint16_t i = 0; i < operands; ++i) {
-        flags[i] = (ctx.values[first + i].type & kAreaOrArray) ? 1 : 0;
-        any = any || flags[i];
-    }
-    if (!any) return false;
+    const uint16_t first = uint16_t(ctx.valueCount - operands);
+    uint16_t types = 0;
+    for (uint16_t i = 0; i < operands; ++i) types |= ctx.values[first + i].type;
+    if (!(types & kAreaOrArray)) return false;
     ctx.values[ctx.valueCount].firstArgument = first;
-    ApplyElementwise(ctx, flags, first);
-    ctx.valueCount = first;
-    return true;
+    return ApplyOverArrays(ctx);
 }
 
 int CompareTexts(std::string_view a, std::string_view b) {

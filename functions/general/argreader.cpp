@@ -4,21 +4,7 @@ namespace vl {
 
 bool BeginPartlyScalarCall(CEvalContext& ctx, uint16_t minimum, uint16_t maximum,
                            uint64_t elementwise) {
-    if (!CheckArgumentCount(ctx, minimum, maximum)) return false;
-    const uint16_t first = FirstArgument(ctx);
-    if (ArgumentCount(ctx) > kMaxArguments) return true;
-    uint8_t flags[kMaxArguments]; // each one below the count is set
-    bool any = false;
-    for (uint16_t i = 0; i < ArgumentCount(ctx); ++i) {
-        // The mask names the first 64 arguments; the ones after them are never elementwise.
-        const bool marked = i < 64 && ((elementwise >> i) & 1);
-        flags[i] = marked && (Argument(ctx, i).type & kAreaOrArray) ? 1 : 0;
-        any = any || flags[i];
-    }
-    if (!any) return true;
-    ApplyElementwise(ctx, flags, first);
-    ctx.valueCount = first;
-    return false;
+    return CheckArgumentCount(ctx, minimum, maximum) && !ApplyOverArrays(ctx, elementwise);
 }
 
 FormulaError ReadDateTimeArg(CEvalContext& ctx, FormulaToken& slot, IsoDateTime& out) {

@@ -183,7 +183,8 @@ void Irr(CEvalContext& ctx) {
         count < 2 || count > kMaxArguments || NarrowToOwnCell(ctx, Argument(ctx, flowCount));
     const bool guessArray =
         count > 1 && count <= kMaxArguments && Argument(ctx, flowCount).type == kTokenArray;
-    const uint64_t guessBit = guessArray ? uint64_t(1) << (count - 1) : 0;
+    // A mask names the first 64 arguments: a guess after them is read whole.
+    const uint64_t guessBit = guessArray && count <= 64 ? uint64_t(1) << (count - 1) : 0;
     if (!BeginPartlyScalarCall(ctx, 1, kMaxArguments, guessBit)) return;
     double guess = 0;
     CArgReader args(ctx);

@@ -209,18 +209,8 @@ double DifferenceSquared(double x, double y) {
 // a(0) x^n + a(1) x^(n+m) + ... over the stored cells of a.
 void SeriesSum(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 4, 4)) return;
-    const uint16_t first = FirstArgument(ctx);
-    uint8_t flags[4] = {};
-    bool any = false;
-    for (int i = 0; i < 3; ++i) {
-        flags[i] = (Argument(ctx, uint16_t(i)).type & kAreaOrArray) ? 1 : 0;
-        any = any || flags[i];
-    }
-    if (any) {
-        ApplyElementwise(ctx, flags, first);
-        ctx.valueCount = first;
-        return;
-    }
+    // The coefficients are read whole.
+    if (ApplyOverArrays(ctx, 0b111)) return;
     CRangeWalk coefficients(ctx);
     FormulaError error = coefficients.Take(Argument(ctx, 3));
     int32_t n = 0, m = 0;

@@ -8,21 +8,9 @@
 namespace vl {
 
 bool ApplyOverParameters(CEvalContext& ctx, std::initializer_list<uint16_t> parameters) {
-    uint16_t count = ArgumentCount(ctx);
-    if (count > kMaxArguments) return false;
-    uint8_t flags[kMaxArguments];
-    std::fill_n(flags, count, uint8_t(0));
-    bool any = false;
-    for (uint16_t i : parameters) {
-        if (i >= count || !(Argument(ctx, i).type & kAreaOrArray)) continue;
-        flags[i] = 1;
-        any = true;
-    }
-    if (!any) return false;
-    uint16_t first = FirstArgument(ctx);
-    ApplyElementwise(ctx, flags, first);
-    ctx.valueCount = first;
-    return true;
+    uint64_t marked = 0;
+    for (uint16_t i : parameters) marked |= uint64_t(1) << i;
+    return ApplyOverArrays(ctx, marked);
 }
 
 FormulaError GatherDataItems(CEvalContext& ctx, AreaWalk& area, std::vector<DataItem>& items) {

@@ -157,7 +157,7 @@ std::string KeptByDesign(const PeerCase& c, const Answer& ours, const Answer& fi
         (!parted || parted->kind == 'e'))
         return "ISO date texts";
     // NOW and TODAY give ISO texts: a number test or arithmetic on them meets a text.
-    if ((reason == "type rule" || reason == "information rule") &&
+    if ((ours.kind == 'e' || reason == "information rule") &&
         (c.formula.find("NOW()") != std::string::npos ||
          c.formula.find("TODAY()") != std::string::npos))
         return "ISO date texts";

@@ -95,6 +95,36 @@ TEST(EverydayFormulas, NumbersAgainstTexts) {
     });
 }
 
+// A range or array where one value is asked runs the call once per element, over the arguments
+// that take one value only: operators, whole calls, and calls whose data is read whole beside
+// parameters applied element by element (the shape tells which arguments were taken apart).
+TEST(EverydayFormulas, ElementsOfTheArgumentsThatTakeOneValue) {
+    CheckTyped({
+        // Operators and whole calls: a column against a row makes a matrix.
+        {"=ROWS(E1:E3+{1,2})", "3"},
+        {"=COLUMNS(E1:E3+{1,2})", "2"},
+        {"=INDEX(E1:E3*{1,10},3,2)", "30"},
+        {"=COLUMNS(ABS({1,-2,3}))", "3"},
+        {"=INDEX(ABS({1,-2,3}),1,2)", "2"},
+        {"=ROWS(ABS(G2:I4))", "3"},
+        // SERIESSUM: x, n and m element by element, the coefficients whole.
+        {"=ROWS(SERIESSUM(E1:E3,1,1,{1,1}))", "3"},
+        {"=COLUMNS(SERIESSUM(E1:E3,1,1,{1,1}))", "1"},
+        {"=INDEX(SERIESSUM(E1:E3,1,1,{1,1}),2,1)", "6"},
+        {"=COLUMNS(SERIESSUM(2,{1,2},1,E1:E3))", "2"},
+        // NPV: the rate element by element, the flows whole.
+        {"=COLUMNS(NPV({0.1,0.2},E1:E3))", "2"},
+        {"=ROUND(INDEX(NPV({0.1,0},E1:E3),1,2),10)", "6"},
+        // IRR: a guess given as an array, the flows whole.
+        {"=COLUMNS(IRR({-100,60,60},{0.1,0.2}))", "2"},
+        // LARGE, SMALL: k element by element, the data whole.
+        {"=COLUMNS(LARGE(E1:E3,{1,2}))", "2"},
+        {"=INDEX(LARGE(E1:E3,{1,2}),1,2)", "2"},
+        {"=INDEX(SMALL(G2:I4,{1;9}),2,1)", "9"},
+        {"=ROWS(SMALL(G2:I4,{1;9}))", "2"},
+    });
+}
+
 // Any number but 0 is true.
 TEST(EverydayFormulas, TruthOfNumbers) {
     CheckTyped({
@@ -211,21 +241,35 @@ TEST(EverydayFormulas, QuotientsAndRemainders) {
 // A failure is an error value, never a number standing in for one.
 TEST(EverydayFormulas, FailuresAreErrors) {
     CheckTyped({
-        {"=NORMSINV(5)", "#NUM!"},    {"=NORMSINV(0)", "#NUM!"},
-        {"=NORMINV(1,0,1)", "#NUM!"}, {"=TINV(6,30)", "#NUM!"},
-        {"=CHIINV(-0.1,5)", "#NUM!"}, {"=CHIINV(0,5)", "0"},
-        {"=FINV(1,2,3)", "#NUM!"},    {"=CONFIDENCE(1,1,10)", "#NUM!"},
-        {"=MODE(1,2,3)", "#N/A!"},    {"=MODE(1,2,2,3)", "2"},
-        {"=COUNT(1/0)", "0"},         {"=COUNT(1,\"2\",\"x\")", "2"},
-        {"=ISNUMBER(Y99)", "0"},      {"=ISNUMBER(1/0)", "0"},
-        {"=N(\"x\")", "0"},           {"=N(7)", "7"},
-        {"=N(1/0)", "#DIV/0!"},       {"=ISTEXT(1/0)", "0"},
-        {"=ISNONTEXT(1/0)", "1"},     {"=ISLOGICAL(1/0)", "0"},
-        {"=ISNUMBER(\"3\")", "0"},    {"=ISNUMBER(C2)", "1"},
-        {"=ISNUMBER(D1)", "0"},       {"=ISNUMBER(\"\")", "0"},
+        {"=NORMSINV(5)", "#NUM!"},
+        {"=NORMSINV(0)", "#NUM!"},
+        {"=NORMINV(1,0,1)", "#NUM!"},
+        {"=TINV(6,30)", "#NUM!"},
+        {"=CHIINV(-0.1,5)", "#NUM!"},
+        {"=CHIINV(0,5)", "0"},
+        {"=FINV(1,2,3)", "#NUM!"},
+        {"=CONFIDENCE(1,1,10)", "#NUM!"},
+        {"=MODE(1,2,3)", "#N/A!"},
+        {"=MODE(1,2,2,3)", "2"},
+        {"=COUNT(1/0)", "0"},
+        {"=COUNT(1,\"2\",\"x\")", "2"},
+        {"=ISNUMBER(Y99)", "0"},
+        {"=ISNUMBER(1/0)", "0"},
+        {"=N(\"x\")", "0"},
+        {"=N(7)", "7"},
+        {"=N(1/0)", "#DIV/0!"},
+        {"=ISTEXT(1/0)", "0"},
+        {"=ISNONTEXT(1/0)", "1"},
+        {"=ISLOGICAL(1/0)", "0"},
+        {"=ISNUMBER(\"3\")", "0"},
+        {"=ISNUMBER(C2)", "1"},
+        {"=ISNUMBER(D1)", "0"},
+        {"=ISNUMBER(\"\")", "0"},
         // RANK's order: any but 0 is ascending; a text of digits sought is its number.
-        {"=RANK(7,B1:B4,2)", "2"},    {"=RANK(\"7\",B1:B4,1)", "2"},
-        {"=RANK(7,B1:B4,0)", "1"},    {"=RANK(7,B1:B4,-1)", "2"},
+        {"=RANK(7,B1:B4,2)", "2"},
+        {"=RANK(\"7\",B1:B4,1)", "2"},
+        {"=RANK(7,B1:B4,0)", "1"},
+        {"=RANK(7,B1:B4,-1)", "2"},
     });
 }
 

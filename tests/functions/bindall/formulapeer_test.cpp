@@ -45,8 +45,6 @@ const std::set<std::string>& Reasons() {
         "no peer function", // the peer has no function of that meaning
         "typed dates kept as text",
         "#IMPL!",
-        "type rule",    // text that is no number where a number is asked: #NUM!
-        "error rule",   // an empty intersection #NULL!
         "peer inexact", // the 50-digit reference agrees with us, not with the peer
         "peer random",  // the value is drawn afresh on each evaluation
         // a number, truth value or other text where an ISO 8601 date or time is asked: #VALUE!
@@ -205,7 +203,9 @@ const std::set<std::string>& Reasons() {
         // passed on, the largest code winning, before the function
         // checks the rest of its arguments
         "passed errors",
-        // an error where the peer gives an error of another kind: the kinds are this system's
+        // an error where the peer gives an error of another kind for the same cause: the kinds
+        // are this system's (a text that is no number where a number is asked #NUM!, an empty
+        // intersection #NULL!)
         "error kinds",
         // where the two peers part, ours is the second peer's answer
         "second peer",
@@ -282,10 +282,28 @@ void CheckStoredAnswers(const std::map<std::string, std::pair<std::string, std::
               << missing << ", no longer listed " << gone << "\n";
 }
 
+// A difference of error kind is ours and no other: every other error, and a number, planted in
+// place of ours, is refused by the model; the count of those taken.
+int PlantedAnswersTaken(TestBook& book, const Model& model, const std::string& formula,
+                        const Answer& ours, const Answer& peer) {
+    static const Answer planted[] = {{'e', 0, "#DIV/0!"}, {'e', 0, "#NAME?"}, {'e', 0, "#NULL!"},
+                                     {'e', 0, "#N/A!"},   {'e', 0, "#NUM!"},  {'e', 0, "#REF!"},
+                                     {'e', 0, "#VALUE!"}, {'n', 0, ""},       {'n', 1, ""}};
+    int taken = 0;
+    for (const Answer& p : planted)
+        if (!Agree(p, ours) && model(book, ReadModelCase(book, formula, p, peer)).empty()) {
+            ++taken;
+            ADD_FAILURE() << formula << " (error kinds): the planted " << Describe(p)
+                          << " is taken where ours is " << Describe(ours);
+        }
+    return taken;
+}
+
 // Each reason's model run on every case listed under it; a reason over ten cases needs one.
 void CheckModels(TestBook& book, const PeerFile& file, const std::vector<Answer>& ours,
                  const Lists& lists) {
     std::map<std::string, int> perReason, judged, refuted;
+    int plantedTaken = 0;
     for (const auto& [formula, reason] : lists.cases) ++perReason[reason];
     for (std::size_t k = 0; k < file.cases.size(); ++k) {
         const PeerCase& c = file.cases[k];
@@ -295,11 +313,14 @@ void CheckModels(TestBook& book, const PeerFile& file, const std::vector<Answer>
         if (model == Models().end()) continue;
         ++judged[accepted->second];
         std::string fault = model->second(book, ReadModelCase(book, c.formula, ours[k], c.peer));
+        if (accepted->second == "error kinds")
+            plantedTaken += PlantedAnswersTaken(book, model->second, c.formula, ours[k], c.peer);
         if (!fault.empty()) {
             ++refuted[accepted->second];
             ADD_FAILURE() << c.formula << " (" << accepted->second << "): " << fault;
         }
     }
+    std::cout << "  error kinds: planted answers taken " << plantedTaken << "\n";
     // A reason over ten entries needs a model (the peer's faults and inexact answers meet
     // their references instead).
     for (const auto& [reason, count] : perReason) {

@@ -223,6 +223,33 @@ bool IsReference(const std::string& written) {
                                  ReadArea(text.substr(cut + 1), a));
 }
 
+namespace {
+
+// The corners of an area in order: a range written from its far corner is the same range.
+Area Ordered(Area a) {
+    if (a.c2 < a.c1) std::swap(a.c1, a.c2);
+    if (a.r2 < a.r1) std::swap(a.r1, a.r2);
+    return a;
+}
+
+} // namespace
+
+int RangeFault(const std::string& written) {
+    // An operand's parentheses, or those of the call around it, are no part of it.
+    std::string text = written;
+    while (!text.empty() && text.front() == '(') text.erase(0, 1);
+    while (!text.empty() && text.back() == ')') text.pop_back();
+    Area a, b;
+    const std::size_t cut = text.find('_');
+    if (cut == std::string::npos) return 0;
+    if (!ReadArea(text.substr(0, cut), a) || !ReadArea(text.substr(cut + 1), b)) return 0;
+    a = Ordered(a);
+    b = Ordered(b);
+    const bool meet = std::max(a.c1, b.c1) <= std::min(a.c2, b.c2) &&
+                      std::max(a.r1, b.r1) <= std::min(a.r2, b.r2);
+    return meet ? 0 : 3;
+}
+
 int ErrorCode(const Answer& a) {
     static const std::vector<std::string> kinds = {"#DIV/0!", "#NAME?", "#NULL!", "#N/A!",
                                                    "#NUM!",   "#REF!",  "#VALUE!"};

@@ -58,8 +58,9 @@ bool Beyond(const std::string& name, const Numbers& a, const Answer& peer) {
         return RoundHalfAway(a[0]) < 1 || (a.has(4) && !Whole01(a[4])) ||
                (peer.kind == 'n' && peer.number <= 0) || peer.kind == 'e';
     if (name == "CUMIPMT" || name == "CUMPRINC")
-        return a[0] <= -1 || RoundHalfAway(a[1]) < 1 || RoundHalfAway(a[3]) < 1 ||
-               RoundHalfAway(a[4]) < 1 || (a.has(5) && !Whole01(a[5]));
+        // CUMIPMT refuses a negative rate, as both peers do.
+        return (name == "CUMIPMT" ? a[0] < 0 : a[0] <= -1) || RoundHalfAway(a[1]) < 1 ||
+               RoundHalfAway(a[3]) < 1 || RoundHalfAway(a[4]) < 1 || (a.has(5) && !Whole01(a[5]));
     // Choosing with repetition needs a kind to choose from.
     if (name == "COMBIN2") return RoundHalfAway(a[1]) < 0 || RoundHalfAway(a[0]) < 1;
     if (name == "PERMUT" || name == "COMBIN") return RoundHalfAway(a[1]) < 0;

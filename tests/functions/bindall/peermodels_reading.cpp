@@ -25,54 +25,6 @@ std::string DatesAreText(const ModelCase& m) {
     return Expect(notDate && IsError(m.ours, "#VALUE!"), m, "a value that is no ISO date");
 }
 
-// The call with its texts read as numbers: a numeric text given alone is its number, the
-// empty text (or one of blanks) 0, and an area holding texts the column of its numbers, the
-// texts that are no number and its empty cells left out.
-Answer TextsRead(TestBook& book, const ModelCase& m) {
-    std::vector<std::string> texts = Texts(m);
-    for (std::size_t i = 0; i < m.args.size(); ++i) {
-        const Argument& a = m.args[i];
-        double x = 0;
-        if (a.values.size() == 1 && a.text.find_first_of(":{_") == std::string::npos) {
-            const Answer& v = a.values.front();
-            if (v.kind == 't' && v.text.find_first_not_of(' ') == std::string::npos)
-                texts[i] = "0";
-            else if (v.kind == 't' && ReadNumber(v, x))
-                texts[i] = Number(x);
-            continue;
-        }
-        if (std::none_of(a.values.begin(), a.values.end(),
-                         [](const Answer& v) { return v.kind == 't'; }))
-            continue;
-        std::string column;
-        for (const Answer& v : a.values)
-            if (v.kind != 'b' && ReadNumber(v, x))
-                column += (column.empty() ? "{" : ";") + Number(x);
-        texts[i] = column.empty() ? "Z100:Z101" : column + "}";
-    }
-    return Substituted(book, m, texts);
-}
-
-// A text that is no number where a number is asked: #NUM!; a numeric text is its number, the
-// empty text 0, and areas leave other texts out: our answer is the call on those numbers.
-std::string TypeRule(TestBook& book, const ModelCase& m) {
-    static const std::regex literal(R"re("((?:[^"]|"")*)")re");
-    bool literalNoNumber = false;
-    for (std::sregex_iterator it(m.formula.begin(), m.formula.end(), literal), end; it != end; ++it)
-        literalNoNumber = literalNoNumber || TextNoNumber(Answer{'t', 0, (*it)[1].str()});
-    if (m.ours.kind == 'e')
-        return Expect(IsError(m.ours, "#NUM!") && (literalNoNumber || AnyValue(m, TextNoNumber)), m,
-                      "a text that is no number");
-    // "" and blanks are texts that are no number, as any other without digits.
-    bool readable = AnyValue(m, [](const Answer& v) { return v.kind == 't' && !TextNoNumber(v); });
-    bool unreadable = false;
-    for (const Argument& a : m.args)
-        if (a.values.size() == 1 && a.text.find_first_of(":{_") == std::string::npos)
-            unreadable = unreadable || TextNoNumber(a.values[0]);
-    return Expect(readable && !unreadable && !m.name.empty() && Agree(m.ours, TextsRead(book, m)),
-                  m, "the call on the texts read as numbers");
-}
-
 // A text that spells a number, written or in a cell named alone, is that number: our answer is
 // the call's with each such text replaced by its number.
 std::string NumericTextRead(TestBook& book, const ModelCase& m) {
@@ -94,86 +46,6 @@ std::string NumericTextRead(TestBook& book, const ModelCase& m) {
     if (!replaced) return Expect(false, m, "a numeric text");
     return Expect(Agree(m.ours, Evaluate(book, JoinCall(name, texts), 19, 0)), m,
                   "the call on the texts' numbers");
-}
-
-// The corners of an area in order: a range written from its far corner is the same range.
-Area Ordered(Area a) {
-    if (a.c2 < a.c1) std::swap(a.c1, a.c2);
-    if (a.r2 < a.r1) std::swap(a.r1, a.r2);
-    return a;
-}
-
-// The error a range written as an argument or operand gives: an intersection that is empty
-// #NULL!; 0 for a sound one.
-int RangeFault(const std::string& written) {
-    // An operand's parentheses, or those of the call around it, are no part of it.
-    std::string text = written;
-    while (!text.empty() && text.front() == '(') text.erase(0, 1);
-    while (!text.empty() && text.back() == ')') text.pop_back();
-    Area a, b;
-    const std::size_t cut = text.find('_');
-    if (cut == std::string::npos) return 0;
-    if (!ReadArea(text.substr(0, cut), a) || !ReadArea(text.substr(cut + 1), b)) return 0;
-    a = Ordered(a);
-    b = Ordered(b);
-    const bool meet = std::max(a.c1, b.c1) <= std::min(a.c2, b.c2) &&
-                      std::max(a.r1, b.r1) <= std::min(a.r2, b.r2);
-    return meet ? 0 : 3;
-}
-
-// The functions that leave a failed range out as a range of no values; the others pass its
-// error on, the largest code winning, and ROWS and COLUMNS refuse it (#VALUE!).
-const std::set<std::string>& LeaveFailedRangesOut() {
-    static const std::set<std::string> names = {"COUNT",   "COUNTA",   "COUNTBLANK", "AVEDEV",
-                                                "AVERAGE", "AVERAGEA", "MEDIAN",     "MODE"};
-    return names;
-}
-
-// SUMPRODUCT's sound areas must be of one shape (#VALUE!, the larger code beside a failed
-// range's error); a failed range has no shape.
-bool UnequalShapes(TestBook& book, const std::vector<std::string>& args) {
-    std::size_t rows = 0, columns = 0;
-    bool shaped = false;
-    for (const std::string& text : args) {
-        if (RangeFault(text)) continue;
-        Argument a = ReadArgument(book, text);
-        if (shaped && (a.rows != rows || a.columns != columns)) return true;
-        rows = a.rows, columns = a.columns, shaped = true;
-    }
-    return false;
-}
-
-// An empty intersection is #NULL!: our answer is that error (the
-// largest of several), #VALUE! for the area measures, or, for a function that leaves failed
-// ranges out, the call with an empty range in their place.
-std::string ErrorRule(TestBook& book, const ModelCase& m) {
-    std::string name;
-    std::vector<std::string> args;
-    const bool call = SplitCall(m.formula, name, args);
-    if (!call) {
-        // Operands: the ranges written in the formula.
-        static const std::regex range(
-            R"(\(?\$?[A-Z]{1,2}\$?\d+(?::\$?[A-Z]{1,2}\$?\d+)?(?:_\$?[A-Z]{1,2}\$?\d+(?::\$?[A-Z]{1,2}\$?\d+)?)?\)?)");
-        args.clear();
-        for (std::sregex_iterator it(m.formula.begin(), m.formula.end(), range), end; it != end;
-             ++it)
-            args.push_back(it->str());
-    }
-    int fault = 0;
-    for (const std::string& a : args) fault = std::max(fault, RangeFault(a));
-    if (fault == 0) return Expect(false, m, "an empty intersection");
-    if (call && name == "SUMPRODUCT" && UnequalShapes(book, args)) fault = 7;
-    Answer want = ErrorOfCode(fault);
-    if (call && (name == "ROWS" || name == "COLUMNS")) {
-        want = Answer{'e', 0, "#VALUE!"};
-    } else if (call && LeaveFailedRangesOut().count(name)) {
-        // COUNTBLANK finds no blank in it: a filled cell stands for it there.
-        const std::string none = name == "COUNTBLANK" ? "A1:A1" : "Z100:Z101";
-        std::vector<std::string> texts;
-        for (const std::string& a : args) texts.push_back(RangeFault(a) ? none : a);
-        want = Evaluate(book, JoinCall(name, texts), 19, 0);
-    }
-    return Expect(Agree(m.ours, want), m, "an empty intersection");
 }
 
 // The moment statistics: a text that is no number anywhere among the values is #NUM!.
@@ -506,10 +378,7 @@ std::string CountReading(const ModelCase& m) {
 void AddReadingModels(std::map<std::string, Model>& models) {
     models.insert({
         {"dates are text", [](TestBook&, const ModelCase& m) { return DatesAreText(m); }},
-        {"type rule", TypeRule},
-        // A numeric text given where a number is asked is the type rule's own case.
         {"numeric text", NumericTextRead},
-        {"error rule", ErrorRule},
         {"moment text", [](TestBook&, const ModelCase& m) { return MomentText(m); }},
         {"whole numbers", WholeNumbers},
         {"error numbering", ErrorNumbering},

@@ -46,21 +46,36 @@ protected:
 
 TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
     const Row rows[] = {
-        // A numeric text is its number, areas leave other texts out.
-        {"type rule", "=FACT(\" 3 \")", Num(6), Num(1)},
-        {"type rule", "=ZTEST(A1:A6,B10)", Err("#NUM!"), Num(0.99)},
-        {"type rule", "=FIXED(\" 12 \",-1)", Text("10"), Text("12")},
-        {"type rule", "=ABS(\"abc\")", Err("#NUM!"), Err("#VALUE!")},
-        // An empty intersection #NULL!, the area measures #VALUE!.
-        {"error rule", "=SUM(C5:A3_G1:G12)", Err("#NULL!"), Err("#REF!")},
-        {"error rule", "=D4:F8_B2", Err("#NULL!"), Err("#REF!")},
-        {"error rule", "=ROWS(A1:A12_C1:C12)", Err("#VALUE!"), Err("#NULL!")},
-        {"error rule", "=ROWS(C12:C1_A1:A12)", Err("#VALUE!"), Err("#NULL!")},
-        {"error rule", "=ROW(A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
-        {"error rule", "=SUMPRODUCT(D1:D12,A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
-        {"error rule", "=COLUMN(B1:B12_C1:C2/0.5)+-3", Err("#NULL!"), Err("#VALUE!")},
-        {"error rule", "=COUNT(A1:A2_C1:C2,A2)", Num(1), Num(2)},
-        {"error rule", "=AVERAGE(A12:A1_B2)", Err("#N/A!"), Err("#NULL!")},
+        // Errors of our kinds where the peer gives its own: each taken as ours, refused when
+        // it is another error or a number. A text that is no number where a number is asked.
+        {"error kinds", "=ABS(\"abc\")", Err("#NUM!"), Err("#VALUE!")},
+        {"error kinds", "=ABS(\"abc\")", Err("#NUM!"), Num(0)},
+        {"error kinds", "=ZTEST(A1:A6,B10)", Err("#NUM!"), Num(0.99)},
+        {"error kinds", "=ZTEST(A1:A6,B10)", Err("#NUM!"), Err("#N/A!")},
+        // An empty intersection #NULL!, the area measures #VALUE!, AVERAGE of no value #N/A!.
+        {"error kinds", "=SUM(C5:A3_G1:G12)", Err("#NULL!"), Err("#REF!")},
+        {"error kinds", "=SUM(C5:A3_G1:G12)", Err("#NULL!"), Num(0)},
+        {"error kinds", "=D4:F8_B2", Err("#NULL!"), Err("#REF!")},
+        {"error kinds", "=D4:F8_B2", Err("#NULL!"), Num(0)},
+        {"error kinds", "=ROWS(A1:A12_C1:C12)", Err("#VALUE!"), Err("#NULL!")},
+        {"error kinds", "=ROWS(C12:C1_A1:A12)", Err("#VALUE!"), Num(12)},
+        {"error kinds", "=ROW(A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
+        {"error kinds", "=SUMPRODUCT(D1:D12,A1:A12_C1:C12)", Err("#NULL!"), Err("#VALUE!")},
+        {"error kinds", "=COLUMN(B1:B12_C1:C2/0.5)+-3", Err("#NULL!"), Err("#VALUE!")},
+        {"error kinds", "=AVERAGE(A12:A1_B2)", Err("#N/A!"), Err("#NULL!")},
+        {"error kinds", "=AVERAGE(A12:A1_B2)", Err("#N/A!"), Num(0)},
+        // An error a cell holds passed on; the largest code wins over the function's own.
+        {"error kinds", "=SUM(B1:B12,\"1E+2\")", Err("#DIV/0!"), Err("#VALUE!")},
+        {"error kinds", "=SUM(B1:B12,\"1E+2\")", Err("#DIV/0!"), Num(102)},
+        {"error kinds", "=MODE(#NAME?,Other!D1,G1:G12)", Err("#REF!"), Err("#NAME?")},
+        // No value to work on, the texts left out: the function's own refusal of none.
+        {"error kinds", "=AVERAGE(E1)", Err("#N/A!"), Err("#DIV/0!")},
+        {"error kinds", "=SLOPE(E1:E12,E1:E12)", Err("#DIV/0!"), Err("#N/A!")},
+        {"error kinds", "=CORREL(G1:G12,E1:E12)", Err("#NUM!"), Err("#DIV/0!")},
+        {"error kinds", "=CORREL(G1:G12,E1:E12)", Err("#NUM!"), Num(0)},
+        // A parameter out of its bounds, worked out by the function's own model.
+        {"error kinds", "=LARGE(A12:A1,170)", Err("#NUM!"), Err("#VALUE!")},
+        {"error kinds", "=LARGE(A12:A1,170)", Err("#NUM!"), Num(10)},
         // The walk over every cell; types, columns and flags out of bounds #NUM!.
         {"lookup search", "=MATCH(2,{3,2,1},0)", Num(2), Num(3)},
         {"lookup search", "=MATCH(NA(),A1:A6,0)", Err("#N/A!"), Err("#NUM!")},
@@ -297,6 +312,21 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
             EXPECT_TRUE(Agree(ours, row.right)) << row.formula << " gives " << Describe(ours);
             return true;
         });
+}
+
+// An error where the peer answers is no difference of error kinds, nor is an answer of ours
+// that is no error where the peer gives one.
+TEST_F(PeerModels, ErrorKindsRefuseAnAnswerOnEitherSide) {
+    const Model& model = Models().at("error kinds");
+    EXPECT_EQ(model(book, ReadModelCase(book, "=ABS(\"abc\")", Err("#NUM!"), Err("#VALUE!"))), "");
+    EXPECT_NE(model(book, ReadModelCase(book, "=ABS(\"abc\")", Err("#NUM!"), Num(3))), "");
+    EXPECT_NE(model(book, ReadModelCase(book, "=ABS(\"abc\")", Err("#NUM!"), Text("abc"))), "");
+    EXPECT_NE(
+        model(book, ReadModelCase(book, "=FREQUENCY(E1:E12,{1;2;3;4})", Num(0), Err("#VALUE!"))),
+        "");
+    EXPECT_NE(
+        model(book, ReadModelCase(book, "=RATE(1,E8,0.3,,\"TRUE\",0.2)", Err("#NUM!"), Num(-0.99))),
+        "");
 }
 
 } // namespace vl::test

@@ -87,6 +87,10 @@ bool IsReference(const std::string& written);
 
 int ErrorCode(const Answer& a);
 
+// The error a range written as an argument or operand gives: an intersection that is empty
+// #NULL!'s code; 0 for a sound one.
+int RangeFault(const std::string& written);
+
 Answer ErrorOfCode(int code);
 
 // The formula with the call replaced by its model's answer, evaluated here.
