@@ -25,12 +25,15 @@ template <bool IsAnd> void Combine(CEvalContext& ctx) {
     bool any = false;
     bool result = IsAnd;
     FormulaError error = 0;
-    GatherValueList(ctx, [&](const ListValue& v) {
-        if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
-        if (error) return;
-        any = true;
-        result = IsAnd ? result && v.number != 0 : result || v.number != 0;
-    }, RangeTexts::LeftOutTruthsTaken);
+    GatherValueList(
+        ctx,
+        [&](const ListValue& v) {
+            if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
+            if (error) return;
+            any = true;
+            result = IsAnd ? result && v.number != 0 : result || v.number != 0;
+        },
+        RangeTexts::LeftOutTruthsTaken);
     if (error) return ReturnError(ctx, error);
     // Without a single value there is nothing to combine, for OR as for AND.
     if (!any) return ReturnError(ctx, kErrNA);

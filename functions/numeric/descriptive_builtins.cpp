@@ -99,7 +99,10 @@ void CountBuiltin(CEvalContext& ctx) {
         }
         // A truth value counts as the number it is, as it always has here.
         ReadArgumentValues(
-            ctx, i, [&](const ListValue& v) { if (v.type == kTokenNumber && !v.error) ++count; },
+            ctx, i,
+            [&](const ListValue& v) {
+                if (v.type == kTokenNumber && !v.error) ++count;
+            },
             RangeTexts::LeftOutTruthsTaken);
     }
     ReturnNumber(ctx, count);

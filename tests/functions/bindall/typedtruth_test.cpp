@@ -14,8 +14,8 @@ namespace {
 
 // A number, a typed word, a formula of each kind of truth value, and arithmetic on one.
 const std::vector<std::pair<const char*, const char*>> kCells = {
-    {"A1", "1"},        {"A2", "0"},        {"A3", "TRUE"},    {"A4", "=TRUE()"},
-    {"A5", "=1<2"},     {"A6", "=AND(1,0)"}, {"A7", "=A4+0"},  {"A8", "=ISNUMBER(A1)"},
+    {"A1", "1"},           {"A2", "0"},         {"A3", "TRUE"},  {"A4", "=TRUE()"},
+    {"A5", "=1<2"},        {"A6", "=AND(1,0)"}, {"A7", "=A4+0"}, {"A8", "=ISNUMBER(A1)"},
     {"A9", "=IF(1,A5,0)"}, {"A10", "0.6"}};
 
 } // namespace
