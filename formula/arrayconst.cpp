@@ -27,6 +27,7 @@ struct Element {
     enum Kind { kNone, kNumber, kText } kind = kNone;
     double number = 0;
     FormulaError error = 0;
+    bool truth = false;
     std::string_view text;
     std::string unquoted; // a quoted text's characters when it doubled a quote
 };
@@ -85,6 +86,7 @@ bool ReadElement(std::string_view t, std::size_t& i, const SeparatorSet& set, bo
         i += wordEnd;
         e.kind = Element::kNumber;
         e.number = truth;
+        e.truth = true;
         return true;
     }
     if (IsStop(c, set)) return true; // an empty position
@@ -102,6 +104,7 @@ bool StoreElement(CCellStore& store, CellCursor& cursor, const Element& e, uint1
     CellBuffer record;
     if (e.kind == Element::kNumber) {
         MakeNumberCell(record, column, row, e.number, uint8_t(e.error >> 4));
+        if (e.truth) record.bytes[0] |= kTruthElement;
     } else {
         if (!MakeTextCell(record, column, row, e.text)) return false;
         cell::SetError(record.bytes, uint8_t(e.error >> 4));
@@ -115,11 +118,21 @@ void AppendElement(std::string& out, const uint8_t* record, char decimal, bool e
         out += GetFormulaErrorText(uint8_t(error << 4));
     else if (cell::IsText(record))
         AppendQuotedText(out, cell::Text(record));
+    else if (IsTruthElement(record))
+        out += cell::Number(record) != 0 ? "TRUE" : "FALSE";
     else if (cell::IsNumber(record))
         AppendFormulaNumber(out, cell::Number(record), decimal, exact);
 }
 
 } // namespace
+
+void ForgetTruthElements(Page* chain) {
+    CellCursor cursor;
+    cursor.flags = kAdvance;
+    cursor.page = chain;
+    while (uint8_t* record = chain ? NextCellRecord(cursor) : nullptr)
+        if (IsTruthElement(record)) record[0] = uint8_t(record[0] & ~kTruthElement);
+}
 
 void AppendQuotedText(std::string& out, std::string_view text) {
     const bool doubleQuotes = text.find('"') == std::string_view::npos;

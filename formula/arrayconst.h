@@ -15,6 +15,20 @@ namespace vl {
 
 class CEvalContext;
 
+// A truth value written among the elements of an array constant ({1,TRUE}) is a number
+// record that also carries the formula bit, which no number record of a worksheet has. The
+// mark lives only in the array values of an evaluation: an array's elements lose it before a
+// cell stores them. Arrays a formula computes (A1:A9>5, ISBLANK(A1:A9)) hold plain numbers,
+// so that SUM over them counts as it always has.
+constexpr uint8_t kTruthElement = kCellFormula;
+
+inline bool IsTruthElement(const uint8_t* record) {
+    return cell::IsNumber(record) && (record[0] & kTruthElement) != 0;
+}
+
+// Takes the mark off every element on the chain.
+void ForgetTruthElements(Page* chain);
+
 // `text` begins with "{". Elements are separated by the set's list separator, rows by
 // its array row separator. On success `end` is past the "}" (or at the end of the text
 // after a separator) and the last column and row are the largest indexes used; a cell

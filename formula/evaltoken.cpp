@@ -21,6 +21,7 @@ bool EvalToken(CEvalContext& ctx) {
             ctx.status = kErrSyntax;
             return false;
         }
+        const uint16_t function = token.functionIndex;
         ctx.subnormalResult = false;
         ctx.rangeComputed = true;
         implementation(ctx);
@@ -32,11 +33,17 @@ bool EvalToken(CEvalContext& ctx) {
         if (ctx.status == 0 && result.type == kTokenNumber && result.error == 0 &&
             IsOutOfRange(result.number) && !kept)
             result.error = kErrNum;
+        // A function that passes an argument on (IF, CHOOSE) passes its truth with it.
+        if (GivesTruth(function)) result.truth = result.type == kTokenNumber;
         return ctx.status == 0;
     }
     if (token.type >= kTokenEqual && token.type <= kLastOperator) {
-        if (token.type == kTokenIntersect) ctx.rangeComputed = true;
-        RunOperator(ctx, token.type);
+        const uint16_t op = token.type;
+        if (op == kTokenIntersect) ctx.rangeComputed = true;
+        RunOperator(ctx, op);
+        // A comparison gives a truth value; arithmetic on one gives a plain number.
+        FormulaToken& result = ctx.values[ctx.valueCount];
+        result.truth = op >= kTokenEqual && op <= kTokenNotEqual && result.type == kTokenNumber;
         return ctx.status == 0;
     }
     ctx.status = kErrSyntax;

@@ -539,6 +539,28 @@ uint8_t RequiredArguments(uint16_t index) {
     return index < kBuiltinRows ? gRequired[index] : 0xFF;
 }
 
+namespace {
+
+// Per sorted row: the result is a truth value.
+bool gGivesTruth[kBuiltinRows];
+
+} // namespace
+
+bool SetGivesTruth(std::string_view name) {
+    SortFunctionTable();
+    bool set = false;
+    for (uint16_t i = 0; i < gRowCount; ++i) {
+        std::string_view rowName(gTable[i].name);
+        if (rowName.size() == name.size() + 1 && rowName.substr(0, name.size()) == name)
+            set = gGivesTruth[i] = true;
+    }
+    return set;
+}
+
+bool GivesTruth(uint16_t index) {
+    return index < kBuiltinRows && gGivesTruth[index];
+}
+
 void NotImplementedBuiltin(CEvalContext& ctx) {
     uint16_t top = ctx.valueCount;
     if (top == 0 || top >= kStackSlots) {

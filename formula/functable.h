@@ -48,6 +48,11 @@ bool BindBuiltinFunction(std::string_view name, BuiltinImpl implementation);
 bool SetRequiredArguments(std::string_view name, uint8_t count);
 uint8_t RequiredArguments(uint16_t index);
 
+// Marks the function of the name (without "(", upper case) as one whose number result is a
+// truth value (the logical functions, the IS tests); other results are plain numbers.
+bool SetGivesTruth(std::string_view name);
+bool GivesTruth(uint16_t index);
+
 // Drops the call's arguments and makes the result the error #IMPL!.
 void NotImplementedBuiltin(CEvalContext& ctx);
 

@@ -1,5 +1,6 @@
 #include "formula/operands.h"
 
+#include "formula/arrayconst.h"
 #include "formula/literals.h"
 #include "formula/spreadreach.h"
 #include "values/formatdouble.h"
@@ -29,6 +30,7 @@ void LoadCell(CEvalContext& ctx, FormulaToken& slot, const uint8_t* record) {
         return;
     }
     slot.number = 0;
+    slot.truth = IsTruthElement(record);
     std::string_view text;
     bool isText = false;
     if (cell::IsText(record)) {

@@ -1,5 +1,6 @@
 // Storing a formula's result in its cell record: in place when the record keeps its size,
 // rebuilt otherwise, and spread over the cells of its area for an array.
+#include "formula/arrayconst.h"
 #include "formula/operands.h"
 #include "formula/recalc.h"
 #include "formula/spreadreach.h"
@@ -402,6 +403,8 @@ void WriteArray(CEvalContext& ctx, CCellStore& cells, uint8_t* r, std::string_vi
     head.resultFlags =
         uint8_t((head.resultFlags & (kResultCalculated | kResultWaiting)) | kResultArray);
     Page* chain = ctx.scratch.PopPointer();
+    // A cell keeps numbers: truth values are the numbers 1 and 0 there.
+    ForgetTruthElements(chain);
     const bool wasArray = cell::ResultFlags(r) & kResultArray;
     // With elements put back for this turn, a change is one from what it showed before.
     const bool same = back ? SameAsShown(*back, newArea, chain)

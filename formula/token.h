@@ -82,6 +82,9 @@ struct FormulaToken {
     uint16_t functionIndex = 0; // row of the sorted built-in function table
     uint16_t firstArgument = 0; // value-stack slot of a call's first argument and result
     FormulaError error = 0;
+    // A number that is a truth value (TRUE, FALSE, a comparison's or a logical function's
+    // result); arithmetic on it gives a plain number.
+    bool truth = false;
     CCellStore* cells = nullptr; // the worksheet a reference or range points into
 };
 

@@ -186,6 +186,7 @@ uint16_t ReadWord(CEvalContext& ctx, std::string_view text, std::size_t& pos, Fo
     }
     if (ScanBooleanLiteral(rest, token.number, length)) {
         pos += length;
+        token.truth = true;
         return Give(token, kTokenNumber);
     }
     FormulaError code = 0;

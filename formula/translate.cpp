@@ -168,9 +168,11 @@ bool CTranslation::WriteToken(const FormulaToken& token, std::size_t start, std:
         out_ += target_->list;
         return true;
     case kTokenNumber:
-        // TRUE and FALSE are the numbers 1 and 0 from here on.
+        // TRUE and FALSE stay words: a truth value is no plain 1 or 0 to the functions.
         if (token.error != 0)
             out_ += GetFormulaErrorText(token.error);
+        else if (token.truth)
+            out_ += token.number != 0 ? "TRUE" : "FALSE";
         else
             AppendFormulaNumber(out_, token.number, target_->decimal);
         return true;

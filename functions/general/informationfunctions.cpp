@@ -67,17 +67,12 @@ bool Even(double n) {
 bool Odd(double n) {
     return std::fmod(n, 2.0) != 0;
 }
-bool Logical(double n) {
-    return n == 0 || n == 1;
-}
-
-// An error value is no truth value, nor is a text.
-double IsLogical(CEvalContext& ctx, FormulaToken& slot, FormulaError& error) {
-    if (Dereference(ctx, slot) || slot.type == kTokenText) {
-        ReleaseOperand(ctx, slot);
-        return 0;
-    }
-    return WholeNumber<Logical>(ctx, slot, error);
+// Only a truth value is one: TRUE, FALSE, a comparison's or a logical function's result. A
+// number that happens to be 0 or 1 is not, nor is an error value or a text.
+double IsLogical(CEvalContext& ctx, FormulaToken& slot, FormulaError&) {
+    const bool truth = !Dereference(ctx, slot) && slot.type == kTokenNumber && slot.truth;
+    ReleaseOperand(ctx, slot);
+    return truth ? 1 : 0;
 }
 
 // Only a number is one: an error value, an empty cell and a text, numeric or not, are not.
@@ -118,6 +113,7 @@ void Type(CEvalContext& ctx) {
     FormulaError error = Dereference(ctx, slot);
     // An empty cell is of the number type, as its value 0 is.
     double type = error                                                   ? 16
+                  : slot.type == kTokenNumber && slot.truth               ? 4
                   : slot.type == kTokenNumber || slot.type == kTokenEmpty ? 1
                   : slot.type == kTokenText                               ? 2
                   : (slot.type & kAreaOrArray)                            ? 64
@@ -207,6 +203,9 @@ void BindInformationFunctions() {
     BindBuiltinFunction("TYPE", &Type);
     BindBuiltinFunction("NA", &Na);
     BindBuiltinFunction("COUNTBLANK", &CountBlank);
+    for (const char* name : {"ISBLANK", "ISERR", "ISERROR", "ISNA", "ISNONTEXT", "ISTEXT", "ISEVEN",
+                             "ISODD", "ISLOGICAL", "ISNUMBER", "ISREF"})
+        SetGivesTruth(name);
 }
 
 } // namespace vl

@@ -18,18 +18,22 @@ FormulaError ReadTruth(CEvalContext& ctx, FormulaToken& slot, bool& truth) {
     return error;
 }
 
-// AND and OR over the values the value reader takes: any number but 0 is true.
+// AND and OR over the values the value reader takes, truth values of ranges and arrays
+// among them: any number but 0 is true.
 template <bool IsAnd> void Combine(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
     bool any = false;
     bool result = IsAnd;
     FormulaError error = 0;
-    GatherValueList(ctx, [&](const ListValue& v) {
-        if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
-        if (error) return;
-        any = true;
-        result = IsAnd ? result && v.number != 0 : result || v.number != 0;
-    });
+    GatherValueList(
+        ctx,
+        [&](const ListValue& v) {
+            if (v.fate == ValueFate::Error) error = MergeError(error, v.error);
+            if (error) return;
+            any = true;
+            result = IsAnd ? result && v.number != 0 : result || v.number != 0;
+        },
+        RangeTexts::LeftOutTruthsTaken);
     if (error) return ReturnError(ctx, error);
     // Without a single value there is nothing to combine, for OR as for AND.
     if (!any) return ReturnError(ctx, kErrNA);
@@ -113,6 +117,7 @@ void BindLogicalFunctions() {
     BindBuiltinFunction("IF", &If);
     BindBuiltinFunction("TRUE", &Constant<1>);
     BindBuiltinFunction("FALSE", &Constant<0>);
+    for (const char* name : {"AND", "OR", "NOT", "TRUE", "FALSE"}) SetGivesTruth(name);
 }
 
 } // namespace vl

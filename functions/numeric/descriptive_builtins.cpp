@@ -97,9 +97,13 @@ void CountBuiltin(CEvalContext& ctx) {
             if (!GetListNumber(ctx, slot, x)) ++count;
             continue;
         }
-        ReadArgumentValues(ctx, i, [&](const ListValue& v) {
-            if (v.type == kTokenNumber && !v.error) ++count;
-        });
+        // A truth value counts as the number it is, as it always has here.
+        ReadArgumentValues(
+            ctx, i,
+            [&](const ListValue& v) {
+                if (v.type == kTokenNumber && !v.error) ++count;
+            },
+            RangeTexts::LeftOutTruthsTaken);
     }
     ReturnNumber(ctx, count);
 }

@@ -50,7 +50,8 @@ void ReadValue(CEvalContext& ctx, ValueShape shape, FormulaToken& value, RangeTe
         return;
     }
     if (value.type == kTokenNumber) {
-        Decided(out, ValueFate::Number, value.number, 0);
+        const bool leftOut = value.truth && texts == RangeTexts::LeftOut;
+        Decided(out, leftOut ? ValueFate::LeftOut : ValueFate::Number, value.number, 0);
         return;
     }
     const bool text = value.type == kTokenText;

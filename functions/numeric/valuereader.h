@@ -2,13 +2,14 @@
 // The one place that decides how a function's argument values take part. A value arrives
 // in one of four shapes: a cell of a range (a whole column too), a cell named on its own,
 // a constant written in the formula (or computed there), an element of an array. From a
-// range, a named cell or an array only numbers take part: blanks, texts (those that read
-// as numbers too) and "" results are left out, or count as 0 for the functions that take
+// range, a named cell or an array only numbers take part: blanks, truth values, texts (those
+// that read as numbers too) and "" results are left out, or count as 0 for the functions that take
 // texts as 0; an error there is the function's result. A text written in the formula is
 // #VALUE!, even one that reads as a number, where no value holds an error (the A forms take
 // it as 0, COUNT counts one that reads as a number). Functions that count or test what the
 // others leave out (COUNTA, COUNTBLANK, COUNTIF, the IS functions) read their cells themselves.
 
+#include "formula/arrayconst.h"
 #include "formula/operands.h"
 
 #include <cstdint>
@@ -27,8 +28,10 @@ inline ValueShape ShapeOf(uint16_t argumentType) {
 }
 
 // What a text (and "") of a range, named cell or array is: no value for the plain
-// functions, the value 0 for their A forms.
-enum class RangeTexts { LeftOut, Zero };
+// functions, the value 0 for their A forms. A truth value there takes no part in the plain
+// functions either; the A forms take it as its number, AND and OR as the truth it is
+// (LeftOutTruthsTaken: texts left out, truth values taken).
+enum class RangeTexts { LeftOut, Zero, LeftOutTruthsTaken };
 
 enum class ValueFate : uint8_t { Number, LeftOut, Error };
 
@@ -94,7 +97,7 @@ inline bool NextAreaValue(CEvalContext& ctx, AreaWalk& area, ListValue& value,
                           RangeTexts texts = RangeTexts::LeftOut) {
     const uint8_t* record = area.Next();
     if (!record) return false;
-    if (cell::IsNumber(record) && cell::Error(record) == 0) {
+    if (cell::IsNumber(record) && cell::Error(record) == 0 && !IsTruthElement(record)) {
         value.number = cell::Number(record);
         value.error = 0;
         value.type = kTokenNumber;

@@ -62,7 +62,7 @@ TEST_F(ArrayConstantTest, ReadsElementsOfEveryKindAndWritesThemBack) {
         {"{\"a b\", TRUE, #N/A!, 'say \"hi\"', -2.5, false, abc, trueish, 1e999}", 8, 0,
          "0,0='a b 1,0=1 2,0=#66:4 3,0='say \"hi\" 4,0=-2.5 5,0=0 6,0=#33:'abc 7,0=#33:'trueish "
          "8,0=#82:5",
-         "{\"a b\", 1, #N/A!, 'say \"hi\"', -2.5, 0, #NAME?, #NAME?, #NUM!}"},
+         "{\"a b\", TRUE, #N/A!, 'say \"hi\"', -2.5, FALSE, #NAME?, #NAME?, #NUM!}"},
     };
     for (const auto& [text, lastColumn, lastRow, cells, written] : cases) {
         ASSERT_TRUE(Parse(text, InternalSeparators())) << text;

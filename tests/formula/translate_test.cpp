@@ -87,8 +87,10 @@ TEST_F(TranslateTest, RewritesNumbersKeepingTheirValue) {
         {"=1.7976931348623157E+308", "=1.7976931348623157e+308"},
         {"=0.9999999999999999", "=9.999999999999999e-001"},
         {"=-1234567890123456", "=-1234567890123456"},
-        {"=TRUE+false", "=1+0"},
-        {"={TRUE,0.123456789012345}", "={1, 0.123456789012345}", true},
+        // A truth value stays a word: it is no plain 1 or 0 to the functions.
+        {"=TRUE+false", "=TRUE+FALSE"},
+        {"={TRUE,0.123456789012345}", "={TRUE, 0.123456789012345}", true},
+        {"={false;1}", "={FALSE; 1}", true},
         {"+2", "=2"},
     };
     for (const Case& c : cases) EXPECT_EQ(Translate(c.from, c.toInternal), c.to) << c.from;

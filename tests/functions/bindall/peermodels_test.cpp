@@ -139,7 +139,7 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         {"f test", "=FTEST(B2,A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
         {"f test", "=FTEST({1,1,1},A1:A6)", Err("#DIV/0!"), Err("#NUM!")},
         {"f test", "=FTEST(F1:F4,A1:A6)", Err("#NUM!"), Err("#DIV/0!")},
-        {"f test", "=FTEST({1,2,\"a\",TRUE},{1;2;3;4})", Num(0.342347464774604),
+        {"f test", "=FTEST({1,2,\"a\",1},{1;2;3;4})", Num(0.342347464774604),
          Num(0.828826267612698)},
         // Positions in characters of the code page; the arguments' errors first.
         {"text positions", "=REPLACE(\"abc\",2,5,\"x\")", Text("ax"), Text("a")},

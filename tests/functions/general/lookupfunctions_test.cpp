@@ -249,9 +249,11 @@ TEST(InformationFunctions, TestsTypesAndErrors) {
         {"=ISODD(-3)", "1"},
         {"=ISEVEN(\"x\")", "#NUM!"},
         {"=ISEVEN(C9)", "1"},
-        {"=ISLOGICAL(0.6)", "1"},
+        // Only a truth value is one, never a number that rounds to 0 or 1.
+        {"=ISLOGICAL(0.6)", "0"},
         {"=ISLOGICAL(2)", "0"},
-        {"=ISLOGICAL(-0.4)", "1"},
+        {"=ISLOGICAL(-0.4)", "0"},
+        {"=ISLOGICAL(FALSE)", "1"},
         // Every finite number has a parity: rounded first, any even integer beyond 2^53.
         {"=ISEVEN(2147483647)", "0"},
         {"=ISEVEN(2147483648)", "1"},
@@ -264,7 +266,7 @@ TEST(InformationFunctions, TestsTypesAndErrors) {
         {"=ISODD(-1E300)", "0"},
         {"=ISLOGICAL(3000000000)", "0"},
         {"=ISLOGICAL(-2147483648)", "0"},
-        {"=ISLOGICAL(1.4)", "1"},
+        {"=ISLOGICAL(1.4)", "0"},
         // A range gives a result for every cell, the empty ones included.
         {"=SUM(ISBLANK(C1:C10))", "10"},
         {"=SUM(ISNONTEXT(C1:C10))", "10"},
