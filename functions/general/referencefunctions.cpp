@@ -165,21 +165,29 @@ template <bool Rows> void Position(CEvalContext& ctx) {
     ReturnArray(ctx, builder.Detach(), Rows ? 1 : uint16_t(count), Rows ? count : 1);
 }
 
-// COLUMNS and ROWS count the last argument's columns or rows; an error of any argument
-// wins, the largest code first.
+// COLUMNS and ROWS count the columns or rows of every argument together, as other
+// spreadsheets count a list of areas; a value among them is refused, and of several errors
+// the largest code wins.
 template <bool Rows> void Extent(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
-    // A single cell is a range of one row and one column.
-    MakeOneCellArea(Argument(ctx, uint16_t(ArgumentCount(ctx) - 1)));
-    const FormulaToken last = Argument(ctx, uint16_t(ArgumentCount(ctx) - 1));
     FormulaError error = 0;
-    for (uint16_t i = 0; i < ArgumentCount(ctx); ++i)
-        error = MergeError(error, Argument(ctx, i).error);
+    double count = 0;
+    for (uint16_t i = 0; i < ArgumentCount(ctx); ++i) {
+        // A single cell is a range of one row and one column.
+        FormulaToken& slot = Argument(ctx, i);
+        MakeOneCellArea(slot);
+        error = MergeError(error, slot.error);
+        // The last argument is refused even beside its own error.
+        const bool last = i + 1 == ArgumentCount(ctx);
+        if (!(slot.type & kAreaOrArray)) {
+            if (!slot.error || last) error = MergeError(error, kErrValue);
+            continue;
+        }
+        count += Rows ? double(slot.lastRow - slot.firstRow) + 1
+                      : double(slot.lastColumn - slot.firstColumn) + 1;
+    }
     ReleaseArguments(ctx);
-    if (!(last.type & kAreaOrArray)) error = MergeError(error, kErrValue);
     if (error) return ReturnError(ctx, error);
-    double count = Rows ? double(last.lastRow - last.firstRow) + 1
-                        : double(last.lastColumn - last.firstColumn) + 1;
     ReturnNumber(ctx, count);
 }
 

@@ -99,6 +99,23 @@ TEST(TypedReferences, AreasRefusesValuesAndArrays) {
     });
 }
 
+// ROWS and COLUMNS of several areas count them together, a single cell as one row and one
+// column; a value among them is refused, an argument's error passed on.
+TEST(TypedReferences, RowsAndColumnsOfSeveralAreasCountTogether) {
+    CheckTyped({
+        {kNone, "=ROWS(G5,G7,G9,G12)", "4"},
+        {kNone, "=ROWS(A1:A3,B1:B2)", "5"},
+        {kNone, "=ROWS(A1:A3,{1;2})", "5"},
+        {kNone, "=COLUMNS(A1:B3,C1)", "3"},
+        {kNone, "=COLUMNS(A1:B3,C1:E1,{1,2})", "7"},
+        {kNone, "=ROWS(A1:A3)", "3"},
+        {kNone, "=ROWS(A1:A3,1)", "#VALUE!"},
+        {kNone, "=ROWS(1,A1:A3)", "#VALUE!"},
+        {kNone, "=ROWS(A1:A3,1/0)", "#VALUE!"},
+        {kNone, "=ROWS(1/0,A1:A3)", "#DIV/0!"},
+    });
+}
+
 // SUM, COUNT and COUNTA of nothing are 0; SUMSQ still needs an argument.
 TEST(TypedReferences, TotalsAndCountsOfNothingAreZero) {
     CheckTyped({

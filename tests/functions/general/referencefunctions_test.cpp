@@ -145,18 +145,23 @@ TEST(ReferenceFunctions, PositionsCountsAndChoices) {
         // A single cell is a range of one column and one row; a value is no range.
         {"=COLUMNS(A1)", "1"},
         {"=ROWS(D7)", "1"},
-        {"=ROWS(1,D7)", "1"},
+        {"=ROWS(1,D7)", "#VALUE!"},
         {"=COLUMNS(5)", "#VALUE!"},
         {"=COLUMNS({1,2,3;4,5,6})", "3"},
         {"=ROWS({1,2,3;4,5,6})", "2"},
-        {"=COLUMNS(1,\"x\",A1:D2)", "4"},
+        {"=COLUMNS(1,\"x\",A1:D2)", "#VALUE!"},
+        // Several areas count together.
+        {"=ROWS(A1:A3,B1:B2)", "5"},
+        {"=ROWS(A1,A3,A5)", "3"},
+        {"=ROWS(A1:A3,{1;2})", "5"},
+        {"=COLUMNS(A1:B3,C1)", "3"},
         {"=ROWS(A:A)", "2097152"},
         {"=ROWS(A1:A2,1)", "#VALUE!"},
         // An error of an argument before the last wins as well.
         {"=ROWS(1/0,A1:B2)", "#DIV/0!"},
-        {"=COLUMNS(A2:A1,B1:B2)", "1"},   // a range typed from its far corner
+        {"=COLUMNS(A2:A1,B1:C2)", "3"},   // a range typed from its far corner
         {"=ROWS(B2:B1_A1,A1)", "#NULL!"}, // an empty intersection
-        {"=ROWS(B2:A1_A1,A1)", "1"},      // an intersection of the corner
+        {"=ROWS(B2:A1_A1,A1)", "2"},      // an intersection of the corner
         {"=COLUMNS(1/0,A2:A1)", "#DIV/0!"},
     });
     EXPECT_EQ(book.Eval("=COLUMN()*100+ROW()", "C7"), "307");
