@@ -238,11 +238,11 @@ bool MeetsReference(const PeerCase& c, const Answer& ours, const Accepted& lists
     return Agree(ours, reference, complex);
 }
 
-// This system's own grid and workbook tree, and the decided equality of numbers to 15
-// significant digits in lookups: a case listed under one of them is kept when the reason's
-// model works out our answer from the case.
+// This system's own grid, workbook tree and OFFSET's argument order, and the decided equality
+// of numbers to 15 significant digits in lookups: a case listed under one of them is kept when
+// the reason's model works out our answer from the case.
 bool OwnProperty(TestBook& book, const PeerCase& c, const Answer& ours, const std::string& reason) {
-    static const std::set<std::string> own = {"grid size", "tree paths",
+    static const std::set<std::string> own = {"grid size", "tree paths", "argument order",
                                               "lookups to fifteen digits"};
     if (!own.count(reason)) return false;
     const ModelCase m = ReadModelCase(book, c.formula, ours, c.peer);
