@@ -142,10 +142,14 @@ bool IsAcceptableResult(double value);
 
 // Runs the operator or call on top of the value stack; false when the status is set.
 bool EvalToken(CEvalContext& ctx);
+// Sides of different lengths above one: refused (calls), or paired as far as the shorter goes
+// (operators, as other spreadsheets pair them).
+enum class UnequalSides { kRefused, kShorter };
 // Evaluates the operator or call on top once per element of the arguments from `first` flagged 1 in
 // `flags` (one byte per argument); the result array or error lands in slot `first`. False when the
 // shapes differ. Every position is evaluated, those where no flagged argument holds a cell too.
-bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first);
+bool ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first,
+                      UnequalSides unequal = UnequalSides::kRefused);
 
 // ---- Walking range and array arguments -----------------------------------------------
 

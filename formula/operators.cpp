@@ -73,7 +73,7 @@ bool Elementwise(CEvalContext& ctx, uint16_t operands) {
     }
     if (!any) return false;
     ctx.values[ctx.valueCount].firstArgument = first;
-    ApplyElementwise(ctx, flags, first);
+    ApplyElementwise(ctx, flags, first, UnequalSides::kShorter);
     ctx.valueCount = first;
     return true;
 }

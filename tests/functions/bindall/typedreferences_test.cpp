@@ -116,6 +116,25 @@ TEST(TypedReferences, RowsAndColumnsOfSeveralAreasCountTogether) {
     });
 }
 
+// An operator between areas or arrays of two lengths pairs them as far as the shorter goes;
+// a side of one repeats along the other. A call applied element by element still refuses
+// sides of two lengths.
+TEST(TypedReferences, OperatorsPairAreasAsFarAsTheShorterGoes) {
+    const std::vector<std::pair<const char*, const char*>> cells = {
+        {"A1", "3"}, {"A2", "1.5"}, {"A3", "-2"}, {"G1", "2"}, {"G2", "4.5"}, {"G3", "1"}};
+    CheckTyped({
+        {cells, "=SUMPRODUCT((A1:A3)*(G1:G2))", "12.75"},
+        {cells, "=SUMPRODUCT((A1:A3)*(G1:G3))", "10.75"},
+        {cells, "=SUMPRODUCT({1;2;3}*{4;5})", "14"},
+        {cells, "=SUMPRODUCT({1;2;3}+{4;5})", "12"},
+        {cells, "=SUMPRODUCT({1,2;3,4}*{1;2;3})", "17"},
+        {cells, "=ROWS({1;2;3}*{4;5})", "2"},
+        {cells, "=COLUMNS({1,2,3}-{4,5})", "2"},
+        {cells, "=SUMPRODUCT({1;2;3}*2)", "12"},
+        {cells, "=SUMPRODUCT(ATAN2({1;2;3},{4;5}))", "#VALUE!"},
+    });
+}
+
 // SUM, COUNT and COUNTA of nothing are 0; SUMSQ still needs an argument.
 TEST(TypedReferences, TotalsAndCountsOfNothingAreZero) {
     CheckTyped({
