@@ -36,10 +36,23 @@ Shape ShapeOf(const FormulaToken& t) {
     return {uint16_t(t.lastColumn - t.firstColumn + 1), t.lastRow - t.firstRow + 1};
 }
 
+// A side of one repeats along the other; two longer sides pair as far as the shorter goes,
+// or not at all (false).
+template <class T> bool PairedSide(T& a, T b, UnequalSides unequal) {
+    if (a == 1 || b == 1 || a == b) {
+        a = std::max(a, b);
+        return true;
+    }
+    a = std::min(a, b);
+    return unequal == UnequalSides::kShorter;
+}
+
 // The shape of the result: a side of one cell repeats along the others' side (a column
-// against a row makes a matrix); sides of different lengths above one do not pair.
+// against a row makes a matrix); of sides of different lengths above one an operator takes
+// the shorter, as both other spreadsheets take it ({1;2;3}*{4;5} is {4;10}), and a call
+// refuses them.
 bool CommonShape(const CEvalContext& ctx, const uint8_t* flags, uint16_t first, uint16_t count,
-                 Shape& shape) {
+                 UnequalSides unequal, Shape& shape) {
     bool any = false;
     for (uint16_t i = 0; i < count; ++i) {
         if (!flags[i]) continue;
@@ -49,10 +62,8 @@ bool CommonShape(const CEvalContext& ctx, const uint8_t* flags, uint16_t first, 
             any = true;
             continue;
         }
-        if (s.columns != shape.columns && s.columns != 1 && shape.columns != 1) return false;
-        if (s.rows != shape.rows && s.rows != 1 && shape.rows != 1) return false;
-        shape.columns = std::max(shape.columns, s.columns);
-        shape.rows = std::max(shape.rows, s.rows);
+        if (!PairedSide(shape.columns, s.columns, unequal)) return false;
+        if (!PairedSide(shape.rows, s.rows, unequal)) return false;
     }
     return any;
 }
@@ -199,12 +210,13 @@ void Refuse(CEvalContext& ctx, uint16_t first, uint16_t top, FormulaError error)
 // Runs the operator or call on top once per element of the arguments from `first` flagged 1 in
 // `flags` (one byte per argument); the result array or error lands in slot `first`. Every
 // position is evaluated, those where no flagged argument holds a cell too.
-void ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
+void ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first,
+                      UnequalSides unequal) {
     const uint16_t top = ctx.valueCount;
     if (first == 0 || first >= top || top >= kStackSlots) return;
     const uint16_t count = uint16_t(top - first);
     Shape shape;
-    if (!CommonShape(ctx, flags, first, count, shape)) {
+    if (!CommonShape(ctx, flags, first, count, unequal, shape)) {
         Refuse(ctx, first, top, kErrValue);
         return;
     }
@@ -270,7 +282,7 @@ void ApplyElementwise(CEvalContext& ctx, const uint8_t* flags, uint16_t first) {
 
 } // namespace
 
-bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked) {
+bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked, UnequalSides unequal) {
     const uint16_t first = FirstArgument(ctx);
     const uint16_t count = uint16_t(ctx.valueCount - first);
     if (count > kMaxArguments) return false;
@@ -284,7 +296,7 @@ bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked) {
     if (at == count) return false;
     uint8_t flags[kMaxArguments]; // each one below the count is set
     for (uint16_t i = 0; i < count; ++i) flags[i] = i >= at && taken(i) ? 1 : 0;
-    ApplyElementwise(ctx, flags, first);
+    ApplyElementwise(ctx, flags, first, unequal);
     ctx.valueCount = first;
     return true;
 }

@@ -102,13 +102,17 @@ FormulaToken& Argument(CEvalContext& ctx, uint16_t i);
 bool CheckArgumentCount(CEvalContext& ctx, uint16_t minimum, uint16_t maximum);
 // Every argument of a call marked for ApplyOverArrays.
 constexpr uint64_t kEveryArgument = ~uint64_t(0);
+// Sides of different lengths above one: refused (calls), or paired as far as the shorter goes
+// (operators, as other spreadsheets pair them).
+enum class UnequalSides { kRefused, kShorter };
 // When one of the marked arguments of the call or operator on top of the value stack is a range
 // or array, runs it once per element of those arguments, the empty cells included, the other
 // arguments passed whole to every run, and ends it with the array of results in the first
-// argument's slot (#VALUE! when the shapes do not pair); true when it did. Bit i of `marked`
+// argument's slot (#VALUE! when the shapes do not pair as `unequal` says); true when it did. Bit i of `marked`
 // marks argument i, bit 63 the 64th and every one after it. A call of more than kMaxArguments
 // arguments is never run so.
-bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked = kEveryArgument);
+bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked = kEveryArgument,
+                     UnequalSides unequal = UnequalSides::kRefused);
 // Drops the call's arguments and their texts and arrays, leaving only the call entry's slot free
 // for a result.
 void ReleaseArguments(CEvalContext& ctx);

@@ -69,7 +69,7 @@ bool Elementwise(CEvalContext& ctx, uint16_t operands) {
     for (uint16_t i = 0; i < operands; ++i) types |= ctx.values[first + i].type;
     if (!(types & kAreaOrArray)) return false;
     ctx.values[ctx.valueCount].firstArgument = first;
-    return ApplyOverArrays(ctx);
+    return ApplyOverArrays(ctx, kEveryArgument, UnequalSides::kShorter);
 }
 
 int CompareTexts(std::string_view a, std::string_view b) {

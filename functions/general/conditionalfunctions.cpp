@@ -1,6 +1,7 @@
 #include "functions/general/conditionalfunctions.h"
 
 #include "formula/approxnumber.h"
+#include "formula/literals.h"
 #include "formula/operands.h"
 #include "functions/general/wildcard.h"
 #include "functions/numeric/valuereader.h"
@@ -82,9 +83,8 @@ void CountIf(CEvalContext& ctx) {
     FormulaToken value;
     while (walk.NextValue(value)) {
         ++visited;
-        // An error matches the same error given as the criteria.
         if (value.error || criteria.error) {
-            if (value.error == criteria.error) ++count;
+            if (ErrorMeetsCriteria(value.error, criteria)) ++count;
             ReleaseOperand(ctx, value);
             continue;
         }
@@ -113,8 +113,8 @@ bool BeyondSearch(const CRangeWalk& sums, const CRangeWalk& search) {
     return sums.RowOffset() >= search.Rows() || sums.ColumnOffset() >= search.Columns();
 }
 
-// A sum range of another shape than the search range or array is read from its top-left
-// cell in the search's shape, as far as the worksheet goes; an array keeps its own.
+// A sum range of another shape than the search range is read from its top-left cell in the
+// search's shape, as far as the worksheet goes.
 void FitSumRange(FormulaToken& sums, const FormulaToken& search) {
     if (!(search.type & (kTokenReference | kTokenArea | kTokenArray)) || search.error) return;
     if (!(sums.type & (kTokenReference | kTokenArea)) || sums.error) return;
@@ -126,6 +126,16 @@ void FitSumRange(FormulaToken& sums, const FormulaToken& search) {
     sums.lastColumn = uint16_t(std::min<uint32_t>(sums.firstColumn + columns, kLastColumn));
 }
 
+// An array searched or summed pairs only with an array of its own shape: beside a range, or
+// beside an array of another shape, other spreadsheets refuse the call or part.
+bool ArrayBesideOther(const FormulaToken& search, const FormulaToken& sums) {
+    const bool searchArray = search.type == kTokenArray, sumArray = sums.type == kTokenArray;
+    if (search.error || sums.error || (!searchArray && !sumArray)) return false;
+    if (searchArray != sumArray) return true;
+    return search.lastRow - search.firstRow != sums.lastRow - sums.firstRow ||
+           search.lastColumn - search.firstColumn != sums.lastColumn - sums.firstColumn;
+}
+
 void SumIf(CEvalContext& ctx) {
     // Only a sum range left out sums the search range's own cells: one written empty is
     // refused, as the other spreadsheets refuse it.
@@ -134,6 +144,7 @@ void SumIf(CEvalContext& ctx) {
     FormulaToken& sumSlot = Argument(ctx, 2);
     const bool empty = sumSlot.type == kTokenEmpty && sumSlot.error == 0;
     const bool ownCells = omitted && empty;
+    const bool unpaired = !ownCells && !empty && ArrayBesideOther(Argument(ctx, 0), sumSlot);
     FitSumRange(sumSlot, Argument(ctx, 0));
     CRangeWalk sums(ctx);
     FormulaError error = ownCells ? 0 : empty ? kErrValue : sums.Take(sumSlot);
@@ -141,6 +152,7 @@ void SumIf(CEvalContext& ctx) {
     CRangeWalk search(ctx);
     error = MergeError(error, search.Take(Argument(ctx, 0)));
     error = MergeError(error, criteria.error);
+    if (!error && unpaired) error = kErrValue;
     if (error) return ReturnError(ctx, error);
     const bool blanks = BlankMeetsCriteria(criteria);
     double total = 0;
@@ -172,10 +184,12 @@ void SumIf(CEvalContext& ctx) {
                 sum = ReadSummand(ctx, sums, paired);
             FormulaToken value;
             search.ReadValue(r, value);
-            if (!value.error)
+            if (!value.error) {
                 chosen = MeetsCriteria(ctx, value, criteria);
-            else
+            } else {
+                chosen = ErrorMeetsCriteria(value.error, criteria);
                 ReleaseOperand(ctx, value);
+            }
             if (sumAt == at) paired = sums.Next();
             r = search.Next();
         }
@@ -239,6 +253,12 @@ bool MeetsCriteria(CEvalContext& ctx, FormulaToken& value, const Criteria& crite
     // "=" alone asks for empty cells; "" for empty cells and empty texts.
     if (criteria.text.empty()) return !criteria.explicitEqual && text.empty();
     return MatchesWholeText(criteria.text, text);
+}
+
+bool ErrorMeetsCriteria(FormulaError error, const Criteria& criteria) {
+    if (error == 0 || criteria.error) return error == criteria.error;
+    // An error is no value "<>" excludes, as other spreadsheets count it.
+    return criteria.op == kNotEqual && ErrorCodeFromText(TrimSpaces(criteria.text)) != error;
 }
 
 bool BlankMeetsCriteria(const Criteria& criteria) {

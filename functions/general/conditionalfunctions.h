@@ -27,6 +27,9 @@ struct Criteria {
 Criteria ReadCriteria(CEvalContext& ctx, FormulaToken& slot);
 // Whether a cell's value (consumed) meets the criteria; the value carries no error.
 bool MeetsCriteria(CEvalContext& ctx, FormulaToken& value, const Criteria& criteria);
+// Whether a cell holding an error meets the criteria: the same error given as the criteria
+// does, and "<>" does unless its operand is that error's text.
+bool ErrorMeetsCriteria(FormulaError error, const Criteria& criteria);
 // Whether an empty cell meets the criteria: "" and "=" do, and "<>" with an operand.
 bool BlankMeetsCriteria(const Criteria& criteria);
 

@@ -25,12 +25,34 @@ bool PlainPath(std::string_view path) {
     return true;
 }
 
-std::string AddressText(CEvalContext& ctx, CellRef ref, bool a1) {
-    std::string out;
-    if (!a1) {
-        FormatReference(ctx, out, ref);
-        return out;
+// A path in single quotes, a quote inside it doubled, as other spreadsheets write a
+// worksheet's name before "!".
+std::string QuotedPath(std::string_view path) {
+    std::string out = "'";
+    for (const char c : path) {
+        if (c == '\'') out += '\'';
+        out += c;
     }
+    return out + '\'';
+}
+
+// R1C1 text: a relative part is the number given, in brackets (ADDRESS(1,2,4,0) is
+// R[1]C[2]), not a distance from the formula's cell; a missing part leaves its letter out.
+std::string R1C1Text(CellRef ref) {
+    std::string out;
+    auto part = [&out](char letter, uint32_t number, bool relative) {
+        out += letter;
+        const std::string digits = std::to_string(number + 1);
+        out += relative ? "[" + digits + "]" : digits;
+    };
+    if (ref.flags & kRefRow) part('R', ref.row, ref.flags & kRefRowRelative);
+    if (ref.flags & kRefColumn) part('C', ref.column, ref.flags & kRefColumnRelative);
+    return out;
+}
+
+std::string AddressText(CellRef ref, bool a1) {
+    if (!a1) return R1C1Text(ref);
+    std::string out;
     RefToA1Text(out, ref);
     // A whole column or a whole row is written as that part twice.
     if ((ref.flags & kRefCell) != kRefCell) {
@@ -41,17 +63,21 @@ std::string AddressText(CEvalContext& ctx, CellRef ref, bool a1) {
     return out;
 }
 
+// Types 5 to 8 are types 1 to 4 again, as in other spreadsheets; the style is a truth
+// value (any number but 0 is A1), empty meaning A1.
 void Address(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 5, 5) || ApplyOverArrays(ctx)) return;
-    int32_t row = 0, column = 0, type = 1, mode = 1;
+    int32_t row = 0, column = 0, type = 1;
+    double style = 1;
     std::string path;
     FormulaError error = GetStringArg(ctx, Argument(ctx, 4), path);
-    error = MergeError(error, GetIntArg(ctx, Argument(ctx, 3), mode, 0, 1));
-    error = MergeError(error, GetIntArg(ctx, Argument(ctx, 2), type, 1, 4));
+    error = MergeError(error, GetNumberArg(ctx, Argument(ctx, 3), style));
+    error = MergeError(error, GetIntArg(ctx, Argument(ctx, 2), type, 1, 8));
     error = MergeError(error, GetIntArg(ctx, Argument(ctx, 1), column, 1, kMaxColumns));
     error = MergeError(error, GetIntArg(ctx, Argument(ctx, 0), row, 1, int32_t(kMaxRows)));
     if (error == 0 && row == 0 && column == 0) error = kErrValue;
     if (error) return ReturnTextError(ctx, error);
+    if (type > 4) type -= 4;
     CellRef ref;
     if (type == 2 || type == 4) ref.flags |= kRefColumnRelative;
     if (type == 3 || type == 4) ref.flags |= kRefRowRelative;
@@ -61,12 +87,9 @@ void Address(CEvalContext& ctx) {
     if ((ref.flags & kRefRow) == 0) ref.flags &= uint8_t(~kRefRowRelative);
     ref.column = uint16_t(column ? column - 1 : 0);
     ref.row = uint32_t(row ? row - 1 : 0);
-    std::string address = AddressText(ctx, ref, mode == 1 && Profile().addressingA1);
+    std::string address = AddressText(ref, style != 0 && Profile().addressingA1);
     if (path.empty()) return ReturnText(ctx, address);
-    std::string text = (PlainPath(path) ? path : QuotedLocation(path)) + '!' + address;
-    // An address that would not fit an address text is refused, never cut to its range.
-    if (text.size() > kMaxAddressText) return ReturnTextError(ctx, kErrValue);
-    ReturnText(ctx, text);
+    ReturnText(ctx, (PlainPath(path) ? path : QuotedPath(path)) + '!' + address);
 }
 
 void Areas(CEvalContext& ctx) {
@@ -76,7 +99,12 @@ void Areas(CEvalContext& ctx) {
     for (uint16_t i = 0; i < ArgumentCount(ctx); ++i) {
         const FormulaToken& slot = Argument(ctx, i);
         error = MergeError(error, slot.error);
-        if (slot.type & (kTokenReference | kTokenArea)) ++areas;
+        // A value or an array is no area: other spreadsheets refuse it rather than count 0;
+        // the largest code wins, an argument's own error standing for its refusal.
+        if (slot.type & (kTokenReference | kTokenArea))
+            ++areas;
+        else if (!slot.error)
+            error = MergeError(error, kErrValue);
     }
     ReleaseArguments(ctx);
     ReturnNumber(ctx, areas, error);
@@ -137,21 +165,29 @@ template <bool Rows> void Position(CEvalContext& ctx) {
     ReturnArray(ctx, builder.Detach(), Rows ? 1 : uint16_t(count), Rows ? count : 1);
 }
 
-// COLUMNS and ROWS count the last argument's columns or rows; an error of any argument
-// wins, the largest code first.
+// COLUMNS and ROWS count the columns or rows of every argument together, as other
+// spreadsheets count a list of areas; a value among them is refused, and of several errors
+// the largest code wins.
 template <bool Rows> void Extent(CEvalContext& ctx) {
     if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
-    // A single cell is a range of one row and one column.
-    MakeOneCellArea(Argument(ctx, uint16_t(ArgumentCount(ctx) - 1)));
-    const FormulaToken last = Argument(ctx, uint16_t(ArgumentCount(ctx) - 1));
     FormulaError error = 0;
-    for (uint16_t i = 0; i < ArgumentCount(ctx); ++i)
-        error = MergeError(error, Argument(ctx, i).error);
+    double count = 0;
+    for (uint16_t i = 0; i < ArgumentCount(ctx); ++i) {
+        // A single cell is a range of one row and one column.
+        FormulaToken& slot = Argument(ctx, i);
+        MakeOneCellArea(slot);
+        error = MergeError(error, slot.error);
+        // The last argument is refused even beside its own error.
+        const bool last = i + 1 == ArgumentCount(ctx);
+        if (!(slot.type & kAreaOrArray)) {
+            if (!slot.error || last) error = MergeError(error, kErrValue);
+            continue;
+        }
+        count += Rows ? double(slot.lastRow - slot.firstRow) + 1
+                      : double(slot.lastColumn - slot.firstColumn) + 1;
+    }
     ReleaseArguments(ctx);
-    if (!(last.type & kAreaOrArray)) error = MergeError(error, kErrValue);
     if (error) return ReturnError(ctx, error);
-    double count = Rows ? double(last.lastRow - last.firstRow) + 1
-                        : double(last.lastColumn - last.firstColumn) + 1;
     ReturnNumber(ctx, count);
 }
 

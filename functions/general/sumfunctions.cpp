@@ -90,7 +90,8 @@ void FoldArea(CEvalContext& ctx, FormulaToken& slot, Total& total, FormulaError&
 // Folds every value of the arguments that takes part; after an error the walk goes on
 // without adding, so that a later value's larger code wins.
 template <Fold F> void FoldArguments(CEvalContext& ctx) {
-    if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
+    // SUM of nothing is 0, as other spreadsheets have it.
+    if (!CheckArgumentCount(ctx, F == Fold::kSum ? 0 : 1, kMaxArguments)) return;
     Total total;
     if (F == Fold::kProduct) total.value = 1;
     FormulaError error = 0;

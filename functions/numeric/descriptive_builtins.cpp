@@ -86,8 +86,9 @@ void DevSqBuiltin(CEvalContext& ctx) {
     Deviations(ctx, EmptyRule::SkipValue, true);
 }
 
+// COUNT and COUNTA of nothing are 0, as other spreadsheets have them.
 void CountBuiltin(CEvalContext& ctx) {
-    if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
+    if (!CheckArgumentCount(ctx, 0, kMaxArguments)) return;
     double count = 0;
     for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
         FormulaToken& slot = Argument(ctx, i);
@@ -111,7 +112,7 @@ void CountBuiltin(CEvalContext& ctx) {
 // Every stored cell of an area counts, and every other argument that holds a value or an
 // error.
 void CountABuiltin(CEvalContext& ctx) {
-    if (!CheckArgumentCount(ctx, 1, kMaxArguments)) return;
+    if (!CheckArgumentCount(ctx, 0, kMaxArguments)) return;
     double count = 0;
     for (uint16_t i = ArgumentCount(ctx); i-- > 0;) {
         FormulaToken& slot = Argument(ctx, i);

@@ -56,7 +56,8 @@ TEST(EvaluateFormulaText, RangesIntersectionsAndArrays) {
     EXPECT_EQ(book.Eval("=-A1:A2"), "{-1; -3}");
     EXPECT_EQ(book.Eval("={1,2}+{10,20}"), "{11, 22}");
     EXPECT_EQ(book.Eval("={1,2}&\"a\""), "{\"1a\", \"2a\"}");
-    EXPECT_EQ(book.Eval("=A1:A2+A1:A3"), "#VALUE!");
+    // Areas of two shapes pair as far as the shorter side goes.
+    EXPECT_EQ(book.Eval("=A1:A2+A1:A3"), "{2; 6}");
     EXPECT_EQ(book.Eval("=A1:A1"), "{1}");
     EXPECT_EQ(book.Eval("={1,0}/{1,0}"), "{1, #DIV/0!}");
 }

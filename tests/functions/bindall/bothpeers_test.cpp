@@ -279,6 +279,19 @@ bool MeetsReference(const PeerCase& c, const Answer& ours, const Accepted& lists
     return Agree(ours, reference, complex);
 }
 
+// This system's own grid, workbook tree and OFFSET's argument order, and the decided equality
+// of numbers to 15 significant digits in lookups: a case listed under one of them is kept when
+// the reason's model works out our answer from the case.
+bool OwnProperty(TestBook& book, const PeerCase& c, const Answer& ours, const std::string& reason) {
+    static const std::set<std::string> own = {"grid size", "tree paths", "argument order",
+                                              "lookups to fifteen digits"};
+    if (!own.count(reason)) return false;
+    const ModelCase m = ReadModelCase(book, c.formula, ours, c.peer);
+    const std::string differs = Models().at(reason)(book, m);
+    EXPECT_EQ(differs, "") << c.formula << " (" << reason << ")";
+    return differs.empty();
+}
+
 struct OpenFault {
     std::string function, stored;
 };
@@ -392,6 +405,9 @@ TEST(BothPeers, EveryCaseAgreesWithBothPeersOrIsKeptByDesignOrOpen) {
             (OnlyWholeNumbersRounded(book, c, c.peer, false, reason) ||
              (!agree && OnlyWholeNumbersRounded(book, c, second[k], true, reason))))
             kept = "whole-number arguments rounded half away";
+        if (kept.empty() && listed != accepted.cases.end() &&
+            OwnProperty(book, c, ours[k], listed->second))
+            kept = listed->second;
         if (kept.empty() && (OnlyTypedDatesAsText(book, c, c.peer, false) ||
                              (!agree && OnlyTypedDatesAsText(book, c, second[k], true))))
             kept = "ISO date texts";

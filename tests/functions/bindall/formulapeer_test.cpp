@@ -188,6 +188,8 @@ const std::set<std::string>& Reasons() {
         "error numbering",
         // a whole column spans the grid's 2,097,152 rows
         "grid size",
+        // OFFSET takes its width before its height, which stored formulas rely on
+        "argument order",
         // areas multiplied position by position must be of one shape: #VALUE!
         "unequal areas",
         // CHITEST2 pairs its areas as their arithmetic does: a text that is no number #VALUE!,

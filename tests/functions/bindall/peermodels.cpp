@@ -331,6 +331,7 @@ const std::map<std::string, Model>& Models() {
         AddTextModels(all);
         AddSampleModels(all);
         AddJudgedModels(all);
+        AddOrderModels(all);
         return all;
     }();
     return models;

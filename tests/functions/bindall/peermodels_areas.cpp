@@ -328,7 +328,7 @@ std::string PairedCells(TestBook& book, const ModelCase& m, bool refuseText) {
 
 // ROW, COLUMN, ROWS and COLUMNS take an array (an area in arithmetic too) as an area whose
 // first row and column are 1; AREAS counts the references among its arguments; INDEX past
-// the area is #REF!; ADDRESS writes a worksheet's name before "!", quoted with '"'.
+// the area is #REF!; ADDRESS writes a worksheet's name before "!" where the peer writes ".".
 std::string ReferenceFunctions(TestBook& book, const ModelCase& m) {
     static const char* const names[] = {"ROWS",  "COLUMNS", "ROW",    "COLUMN",
                                         "AREAS", "INDEX",   "ADDRESS"};
@@ -353,22 +353,11 @@ std::string ReferenceFunctions(TestBook& book, const ModelCase& m) {
             return Expect(past && IsError(m.ours, "#REF!"), m, "an index past the area");
         } else if (n == "ADDRESS") {
             if (m.peer.kind != 't') return Expect(false, m, "the address");
+            // The peer's address with its own "." before the cell where ours writes "!"; the
+            // worksheet's name is quoted alike in both.
             std::string want = m.peer.text;
             std::size_t dot = want.rfind('.');
-            if (dot != std::string::npos) {
-                std::string sheet = want.substr(0, dot);
-                if (sheet.size() > 1 && sheet.front() == '\'' && sheet.back() == '\'')
-                    sheet = "\"" + sheet.substr(1, sheet.size() - 2) + "\"";
-                want = sheet + "!" + want.substr(dot + 1);
-            }
-            // A relative R1C1 column counts from the formula's column (T, the 20th) here, from
-            // the first column there.
-            std::smatch relative;
-            static const std::regex column(R"(C\[(-?\d+)\])");
-            if (std::regex_search(want, relative, column))
-                want = relative.prefix().str() + "C[" +
-                       std::to_string(std::atoi(relative[1].str().c_str()) - 20) + "]" +
-                       relative.suffix().str();
+            if (dot != std::string::npos) want = want.substr(0, dot) + "!" + want.substr(dot + 1);
             return Expect(m.ours.kind == 't' && m.ours.text == want, m, "the address with \"!\"");
         } else {
             // The argument's shape: an area in arithmetic keeps the area's.

@@ -116,6 +116,13 @@ bool BlankMeets(const Criteria& c) {
     return (c.op.empty() || c.op == "=") && c.text.empty() && !c.isNumber;
 }
 
+// An error cell meets the same error given as the criteria, and "<>" unless its operand is
+// that error's text.
+bool ErrorMeets(const Answer& cell, const Criteria& c) {
+    if (c.error) return ErrorCode(cell) == c.error;
+    return c.op == "<>" && !(c.text == cell.text);
+}
+
 Answer CountIf(const ModelCase& m) {
     const Criteria c = ReadCriteria(m.args[1].values.front());
     double count = 0, stored = 0;
@@ -123,7 +130,7 @@ Answer CountIf(const ModelCase& m) {
         if (cell.kind == 'b') continue;
         ++stored;
         if (cell.kind == 'e' || c.error)
-            count += ErrorCode(cell) == c.error;
+            count += cell.kind == 'e' && ErrorMeets(cell, c);
         else
             count += Meets(cell, c);
     }
@@ -158,8 +165,12 @@ Answer SumIf(const ModelCase& m) {
         Answer paired = Blank();
         if (r < sums.rows && col < sums.columns) paired = sums.values[r * sums.columns + col];
         double x = 0;
-        const bool meets = cell.kind == 'b' ? BlankMeets(c) : Meets(cell, c);
-        if (cell.kind == 'e' || !AddedNumber(paired, x) || !meets) continue;
+        const bool meets = cell.kind == 'b'   ? BlankMeets(c)
+                           : cell.kind == 'e' ? ErrorMeets(cell, c)
+                                              : Meets(cell, c);
+        if (!meets) continue;
+        if (paired.kind == 'e') return paired;
+        if (!AddedNumber(paired, x)) continue;
         total += x;
         if (!std::isfinite(total)) return ErrorOfCode(5);
     }

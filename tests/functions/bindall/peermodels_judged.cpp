@@ -1,11 +1,12 @@
-// The models of two judgements the comparison with both peers makes: an error where the peer
-// gives an error of another kind for the same cause (the kinds are this system's by design),
-// and, where the two
-// peers part, our answer being the second peer's (Gnumeric's, cached in formula-gnumeric.tsv).
+// The models of judgements the comparison with both peers makes: an error where the peer
+// gives an error of another kind for the same cause (the kinds are this system's by design);
+// where the two peers part, our answer being the second peer's (Gnumeric's, cached in
+// formula-gnumeric.tsv); and a lookup that finds a number equal to 15 significant digits.
 #include "tests/common/tsvtext.h"
 #include "tests/functions/bindall/peermodelsupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -251,12 +252,28 @@ std::string SecondPeerAnswer(const ModelCase& m) {
                   "the second peer's answer where the peers part");
 }
 
+// Lookups take numbers equal to 15 significant digits as equal: the call with the sought
+// number written to 15 digits gives our answer, and the number differs from that writing.
+std::string FifteenDigitLookup(TestBook& book, const ModelCase& m) {
+    double x = 0;
+    if (m.args.empty() || !EngineNumber(book, m.args[0], x))
+        return Expect(false, m, "a number sought");
+    char written[40];
+    std::snprintf(written, sizeof written, "%.15g", x);
+    if (std::strtod(written, nullptr) == x) return Expect(false, m, "a number past 15 digits");
+    std::vector<std::string> texts = Texts(m);
+    texts[0] = written;
+    return Expect(Agree(Substituted(book, m, texts), m.ours), m,
+                  "the lookup of the number to 15 digits (" + std::string(written) + ")");
+}
+
 } // namespace
 
 void AddJudgedModels(std::map<std::string, Model>& models) {
     models.insert({
         {"error kinds", ErrorKinds},
         {"second peer", [](TestBook&, const ModelCase& m) { return SecondPeerAnswer(m); }},
+        {"lookups to fifteen digits", FifteenDigitLookup},
     });
 }
 

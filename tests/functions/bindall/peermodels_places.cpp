@@ -113,6 +113,47 @@ std::string PassedErrors(TestBook&, const ModelCase& m) {
     return Expect(ErrorCode(m.ours) == given, m, "the largest error the arguments hold");
 }
 
+// A whole column of this grid spans its kMaxRows rows. ROWS of whole columns is that count;
+// COUNTBLANK of a whole column is the blanks of its used rows, read here, and every row below
+// them. Other arguments are counted as they are.
+std::string GridSize(TestBook& book, const ModelCase& m) {
+    static const std::regex whole(R"re(^(?:([A-Za-z_]\w*)!)?([A-Z]{1,3}):([A-Z]{1,3})$)re");
+    std::smatch found;
+    if (m.name == "ROWS" && !m.args.empty()) {
+        if (!std::regex_match(m.args.back().text, whole))
+            return Expect(false, m, "whole columns last");
+        return Expect(m.ours.kind == 'n' && m.ours.number == double(kMaxRows), m,
+                      "the grid's row count");
+    }
+    if (m.name != "COUNTBLANK") return Expect(false, m, "ROWS or COUNTBLANK");
+    double blanks = 0;
+    bool any = false;
+    for (const Argument& a : m.args) {
+        if (!std::regex_match(a.text, found, whole)) {
+            const Answer part = Evaluate(book, "=COUNTBLANK(" + a.text + ")", 19, 0);
+            if (part.kind != 'n') return Expect(false, m, "a count of each argument");
+            blanks += part.number;
+            continue;
+        }
+        any = true;
+        Area area;
+        const CCellStore* cells = PlacedArea(book, a.text, area);
+        if (!cells) return Expect(false, m, "a worksheet's whole columns");
+        uint16_t firstCol = 0, lastCol = 0;
+        uint32_t firstRow = 0, lastRow = 0;
+        if (!cells->GetUsedRange(&firstCol, &lastCol, &firstRow, &lastRow)) lastRow = 0;
+        const std::string sheet = found[1].matched ? found[1].str() + "!" : "";
+        const std::string used = sheet + found[2].str() + "1:" + found[3].str() +
+                                 std::to_string(lastRow + 1);
+        const Answer top = Evaluate(book, "=COUNTBLANK(" + used + ")", 19, 0);
+        if (top.kind != 'n') return Expect(false, m, "the blanks of the used rows");
+        const double columns = double(area.c2 - area.c1 + 1);
+        blanks += top.number + columns * double(kMaxRows - (lastRow + 1));
+    }
+    return Expect(any && m.ours.kind == 'n' && m.ours.number == blanks, m,
+                  "whole columns of the grid's rows");
+}
+
 } // namespace
 
 bool ReadPlacedArgument(TestBook& book, const std::string& text, Argument& a) {
@@ -160,7 +201,8 @@ const CCellStore* PlacedArea(TestBook& book, const std::string& text, Area& area
 }
 
 void AddPlaceModels(std::map<std::string, Model>& models) {
-    models.insert({{"tree paths", TreePaths}, {"passed errors", PassedErrors}});
+    models.insert(
+        {{"tree paths", TreePaths}, {"passed errors", PassedErrors}, {"grid size", GridSize}});
 }
 
 } // namespace vl::test::peermodel

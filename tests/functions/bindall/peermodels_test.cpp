@@ -303,6 +303,15 @@ TEST_F(PeerModels, TakeOurAnswerAndRefuseOneOfItsKindBeside) {
         // ZTEST: fewer than two values #DIV/0!, a statistic past the doubles #NUM!.
         {"domain rule", "=ZTEST(A1:A1,1,)", Err("#DIV/0!"), Err("#NUM!")},
         {"domain rule", "=ZTEST2({1,1},0,)", Err("#NUM!"), Err("#DIV/0!")},
+        // A whole column spans this grid's rows.
+        {"grid size", "=ROWS(A:A)", Num(2097152), Num(1048576)},
+        {"grid size", "=COUNTBLANK(Other!A:A)", Num(2097146), Num(1048570)},
+        {"grid size", "=COUNTBLANK(Other!A:A,A1:A3)", Num(2097146), Num(2097147)},
+        // A number equal to 15 significant digits is found.
+        {"lookups to fifteen digits", "=HLOOKUP((1-0.9),{0.1,0.2,0.3,0.8},1,FALSE)", Num(0.1),
+         Num(0.2)},
+        // OFFSET's width before its height: a row across the formula's column reads its cell.
+        {"argument order", "=OFFSET(H1:H12,171,0.5,1000,1)", Num(0), Num(1)},
     };
     RunJudgedRows(
         rows, [&](const Row& row, const Answer& a) { return Judge(row, a); },

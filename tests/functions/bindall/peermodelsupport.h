@@ -144,5 +144,6 @@ void AddPlaceModels(std::map<std::string, Model>& models);
 void AddTextModels(std::map<std::string, Model>& models);
 void AddSampleModels(std::map<std::string, Model>& models);
 void AddJudgedModels(std::map<std::string, Model>& models);
+void AddOrderModels(std::map<std::string, Model>& models);
 
 } // namespace vl::test::peermodel

@@ -738,26 +738,33 @@ TEST(TypedFormulas, SumifTakesTheSearchRangesShapeFromTheSumRangesCorner) {
         {kColumn, "=SUMIF(A1:A3,\">1\",B2:C2)", "30"},
         {kColumn, "=SUMIF(A1:A2,\">0\",B1:B3)", "30"},
         {kColumn, "=SUMIF(A1:A3,\">0\",B3)", "30"},
-        {kColumn, "=SUMIF(A1:A3,\">0\",{1;2;3})", "6"},
+        // An array beside a range has no corner to pair from.
+        {kColumn, "=SUMIF(A1:A3,\">0\",{1;2;3})", "#VALUE!"},
         // The shape's columns as its rows.
         {{{"A1", "1"}, {"B1", "2"}, {"C1", "10"}, {"D1", "20"}}, "=SUMIF(A1:B1,\">0\",C1)", "30"},
         {{{"A1", "1"}, {"B1", "2"}, {"C1", "10"}, {"D1", "20"}}, "=SUMIF(A1:B1,\">1\",C1)", "20"},
     });
 }
 
-// An array searched takes the sum range's cells in its own shape from the sum range's corner,
-// as a searched range does; a sum array keeps its own shape. A sum range written empty is
-// refused, as both peers refuse it; one left out sums the searched cells.
-TEST(TypedFormulas, SumifFitsItsSumRangeToASearchedArrayAndRefusesAnEmptyOne) {
+// An array searched or summed pairs only with an array of its own shape, position by
+// position, as arrays in arithmetic do; beside a range, or beside an array of another shape,
+// it is refused, as the second peer refuses it (the first fits one to the other in ways of
+// its own). A sum range written empty is refused, as both peers refuse it; one left out sums
+// the searched cells.
+TEST(TypedFormulas, SumifPairsAnArrayOnlyWithAnArrayOfItsShapeAndRefusesAnEmptySumRange) {
     const std::vector<std::pair<const char*, const char*>> row = {
         {"A1", "3"}, {"B1", "1.5"}, {"C1", "-2"}, {"D1", "0.1"}, {"A2", "7"}, {"A3", "5"}};
     CheckTyped({
-        {row, "=SUMIF({1,2,3,4},\">3\",A1)", "0.1"},
-        {row, "=SUMIF({1,2,3,4},\">=3\",A1)", "-1.9"},
-        {row, "=SUMIF({1,2,3,4},\"<>0\",A1:A3)", "2.6"},
-        {row, "=SUMIF({1;2;3;4},\">1\",A1:D1)", "12"},
-        {row, "=SUMIF({1;2;3},\">0\",A1)", "15"},
-        {row, "=SUMIF({1;2;3;4},\"<>0\",{0.1,0.2,0.3})", "0.1"},
+        {row, "=SUMIF({1,2,3,4},\">3\",{1,2,3,40})", "40"},
+        {row, "=SUMIF({1;2;3;4},\">=3\",{1;2;3;40})", "43"},
+        {row, "=SUMIF({1,2,3,4},\">3\",A1)", "#VALUE!"},
+        {row, "=SUMIF({1,2,3,4},\"<>0\",A1:A3)", "#VALUE!"},
+        {row, "=SUMIF({1;2;3;4},\">1\",A1:D1)", "#VALUE!"},
+        {row, "=SUMIF(A1:D1,\">1\",{1,2,3,4})", "#VALUE!"},
+        {row, "=SUMIF({1;2;3;4},\"<>0\",{0.1,0.2,0.3})", "#VALUE!"},
+        {row, "=SUMIF({1,2,3,4},\"<>0\",{0.1;0.2;0.3;0.4})", "#VALUE!"},
+        // An argument's own error comes before the refusal.
+        {row, "=SUMIF({1,2,3,4},\">3\",NA())", "#N/A!"},
         {row, "=SUMIF(A1:A3,\">3\")", "12"},
         {row, "=SUMIF({1,2,3,4},\">2\")", "7"},
         {row, "=SUMIF(A1:A3,\">3\",)", "#VALUE!"},
@@ -783,8 +790,7 @@ TEST(TypedFormulas, CriteriaTakeTheWordsTrueAndFalseAsTruthValues) {
         {cells, "=COUNTIF(A1:A5,\"=FALSE\")", "1"},
         {cells, "=COUNTIF(A1:A5,\"<>TRUE\")", "3"},
         {cells, "=SUMIF(A1:A4,\"=TRUE\",B1:B4)", "50"},
-        {cells, "=SUMIF({1,2,3,4},\"=TRUE\",B2)", "20"},
-        {cells, "=SUMIF({1;2;3;4},\"=TRUE\",B1:C2)", "10"},
+        {cells, "=SUMIF({1,2,3,4},\"=TRUE\",{10,20,30,40})", "10"},
         {cells, "=COUNTIF(A1:A5,\"=TRUEX\")", "0"},
     });
 }

@@ -383,7 +383,8 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
         {"=PRODUCT(3,)", "0"},
         {"=SUMSQ(G1,3)", "9"},
         {"=SUM(TRUE,1)", "2"},
-        {"=SUM()", "#SYNTAX!"},
+        {"=SUM()", "0"},
+        {"=SUMSQ()", "#SYNTAX!"},
         {"=SUM(A1:A4)", "#DIV/0!"},
         {"=SUM(B1:B3)", "3"},
         {"=SUM(\"2\",\"x\")", "#VALUE!"},
@@ -555,10 +556,10 @@ TEST(ConditionalFunctions, CriteriaFormsAndWildcards) {
         {"=COUNTIF(A1:A6,\"abc\")", "1"},
         {"=COUNTIF(A1:A6,\"AB?\")", "2"},
         {"=COUNTIF(A1:A6,\"*\")", "3"},
-        {"=COUNTIF(A1:A6,\"<>\")", "5"},
+        {"=COUNTIF(A1:A6,\"<>\")", "6"}, // the error cell is not empty
         {"=COUNTIF(Z1:Z10,\"<>\")", "0"}, // empty cells are not counted as unequal
-        {"=COUNTIF(A1:A8,\"<>0\")", "6"},
-        {"=COUNTIF(A1:A6,\"<>abc\")", "4"},
+        {"=COUNTIF(A1:A8,\"<>0\")", "7"},
+        {"=COUNTIF(A1:A6,\"<>abc\")", "5"},
         {"=COUNTIF({1,2;3,2},\"<>2\")", "2"},
         {"=COUNTIF({\"ab\",\"b\"},\"<>a*\")", "1"},
         {"=COUNTIF(A1:A6,\"<>#DIV/0!\")", "5"},
@@ -578,8 +579,10 @@ TEST(ConditionalFunctions, CriteriaFormsAndWildcards) {
         {"=SUMIF({1,2;3,2},2,)", "#VALUE!"}, // a sum range written empty
         {"=SUMIF({1,2;3,4},\">2\")", "7"},
         {"=SUMIF({\"abcde\",\"def\";\"abc\",\"a\"},\"?bc*\",{2,4;3,1})", "5"},
-        {"=SUMIF({1,2;3,4},\">1\",{10})", "0"},
-        {"=SUMIF({1,2;3,4},\"<4\",{10,20})", "30"},
+        {"=SUMIF({1,2;3,4},\">1\",{10})", "#VALUE!"}, // arrays of two shapes
+        {"=SUMIF({1,2;3,4},\"<4\",{10,20})", "#VALUE!"},
+        {"=SUMIF({1,2;3,4},\"<4\",A1:B2)", "#VALUE!"}, // an array beside a range
+        {"=SUMIF(A1:B2,\"<4\",{10,20;30,40})", "#VALUE!"},
         {"=SUMIF({1,2},#N/A!)", "#N/A!"},
         {"=SUMIF({1,2},1,5)", "#VALUE!"},
         {"=SUMIF({\"a\",\"b\"},\"?\",{1,\"x\"})", "1"},

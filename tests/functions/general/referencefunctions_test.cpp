@@ -67,34 +67,42 @@ TEST(ReferenceFunctions, AddressInBothNotations) {
         {"=ADDRESS(2097152,27,1,1,)", "$AA$2097152"},
         {"=ADDRESS(1,2048,1,1,)", "#NUM!"},
         {"=ADDRESS(0,1,1,1,)", "#NUM!"},
-        {"=ADDRESS(1,1,5,1,)", "#NUM!"},
+        {"=ADDRESS(1,1,0,1,)", "#NUM!"},
+        {"=ADDRESS(1,2,5,1,)", "$B$1"},
+        {"=ADDRESS(1,2,8,1,)", "B1"},
+        {"=ADDRESS(1,1,9,1,)", "#NUM!"},
         {"=ADDRESS(,,,,)", "#VALUE!"},
         {"=ADDRESS(1,2,1,1,\"path\\x_y\")", "path\\x_y!$B$1"},
-        {"=ADDRESS(1,2,1,1,\"my sheet\")", "\"my sheet\"!$B$1"},
-        {"=ADDRESS(1,2,1,1,\"1a\")", "\"1a\"!$B$1"},
+        {"=ADDRESS(1,2,1,1,\"my sheet\")", "'my sheet'!$B$1"},
+        {"=ADDRESS(1,2,1,1,\"1a\")", "'1a'!$B$1"},
+        {"=ADDRESS(1,2,1,1,\"a'b\")", "'a''b'!$B$1"},
+        {"=ADDRESS(1,2,1,1,123)", "'123'!$B$1"},
         {"=ADDRESS({1,2},1,1,1,)", "{\"$A$1\", \"$A$2\"}"},
         {"=ADDRESS(1,2,1,1)", "$B$1"},
+        // The style is a truth value: any number but 0 is A1.
+        {"=ADDRESS(1,2,1,0.3,)", "$B$1"},
+        {"=ADDRESS(1,2,1,-2,)", "$B$1"},
+        {"=ADDRESS(1,2,1,\"x\",)", "#NUM!"},
     });
-    // Mode 0, or R1C1 chosen in the settings, writes R1C1 text measured from the formula's
-    // cell (D4 here).
-    EXPECT_EQ(book.Eval("=ADDRESS(1,2,4,0,)", "D4"), "R[-3]C[-2]");
-    EXPECT_EQ(book.Eval("=ADDRESS(4,5,4,0,)", "D4"), "RC[1]");
+    // Mode 0, or R1C1 chosen in the settings, writes R1C1 text whose relative parts are the
+    // numbers given, wherever the formula is.
+    EXPECT_EQ(book.Eval("=ADDRESS(1,2,4,0,)", "D4"), "R[1]C[2]");
+    EXPECT_EQ(book.Eval("=ADDRESS(4,5,4,0,)", "D4"), "R[4]C[5]");
+    EXPECT_EQ(book.Eval("=ADDRESS(4,5,7,0,)", "D4"), "R[4]C5");
     EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,0,)", "D4"), "R1C2");
-    // The whole address holds 255 characters at most; a longer one is refused, never cut
-    // to its range. A quote inside a quoted path is doubled and counts twice.
-    EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,1,REPT(\"p\",250))", "D4"),
-              std::string(250, 'p') + "!$B$1");
-    EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,1,REPT(\"p\",251))", "D4"), "#VALUE!");
-    EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,1,\"a\"&CHAR(34)&\"b\")", "D4"), "\"a\"\"b\"!$B$1");
-    EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,1,REPT(CHAR(34),124))", "D4"),
-              "\"" + std::string(248, '"') + "\"!$B$1");
-    EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,1,REPT(CHAR(34),125))", "D4"), "#VALUE!");
+    EXPECT_EQ(book.Eval("=ADDRESS(2,,3,0,)", "D4"), "R[2]");
+    // A path of any length is written whole; a quote inside a quoted path is doubled.
+    EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,1,REPT(\"p\",251))", "D4"),
+              std::string(251, 'p') + "!$B$1");
+    EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,1,\"a\"&CHAR(34)&\"b\")", "D4"), "'a\"b'!$B$1");
+    EXPECT_EQ(book.Eval("=ADDRESS(1,2,1,1,REPT(\"'\",125))", "D4"),
+              "'" + std::string(250, '\'') + "'!$B$1");
     Addressing r1c1(0);
     book.Check({
         {"=ADDRESS(1,2,1,1,)", "R1C2"},
         {"=ADDRESS(,2,,,)", "C2"},
-        {"=ADDRESS(20,10,4,1,)", "RC"},
-        {"=ADDRESS(1,2,1,1,\"a b\")", "\"a b\"!R1C2"},
+        {"=ADDRESS(20,10,4,1,)", "R[20]C[10]"},
+        {"=ADDRESS(1,2,1,1,\"a b\")", "'a b'!R1C2"},
     });
 }
 
@@ -106,7 +114,9 @@ TEST(ReferenceFunctions, PositionsCountsAndChoices) {
     book.Number("B2", 20);
     book.Check({
         {"=AREAS(A1:B2,C3)", "2"},
-        {"=AREAS(1,\"x\",{1})", "0"},
+        {"=AREAS(1)", "#VALUE!"},
+        {"=AREAS(A1,\"x\")", "#VALUE!"},
+        {"=AREAS({1})", "#VALUE!"},
         {"=AREAS(A1,1/0)", "#DIV/0!"},
         {"=SUM(CHOOSE(2,A1:A2,B1:B2,C1:C2))", "30"},
         {"=CHOOSE(2,\"a\",\"b\",\"c\")", "b"},
@@ -135,18 +145,23 @@ TEST(ReferenceFunctions, PositionsCountsAndChoices) {
         // A single cell is a range of one column and one row; a value is no range.
         {"=COLUMNS(A1)", "1"},
         {"=ROWS(D7)", "1"},
-        {"=ROWS(1,D7)", "1"},
+        {"=ROWS(1,D7)", "#VALUE!"},
         {"=COLUMNS(5)", "#VALUE!"},
         {"=COLUMNS({1,2,3;4,5,6})", "3"},
         {"=ROWS({1,2,3;4,5,6})", "2"},
-        {"=COLUMNS(1,\"x\",A1:D2)", "4"},
+        {"=COLUMNS(1,\"x\",A1:D2)", "#VALUE!"},
+        // Several areas count together.
+        {"=ROWS(A1:A3,B1:B2)", "5"},
+        {"=ROWS(A1,A3,A5)", "3"},
+        {"=ROWS(A1:A3,{1;2})", "5"},
+        {"=COLUMNS(A1:B3,C1)", "3"},
         {"=ROWS(A:A)", "2097152"},
         {"=ROWS(A1:A2,1)", "#VALUE!"},
         // An error of an argument before the last wins as well.
         {"=ROWS(1/0,A1:B2)", "#DIV/0!"},
-        {"=COLUMNS(A2:A1,B1:B2)", "1"},   // a range typed from its far corner
+        {"=COLUMNS(A2:A1,B1:C2)", "3"},   // a range typed from its far corner
         {"=ROWS(B2:B1_A1,A1)", "#NULL!"}, // an empty intersection
-        {"=ROWS(B2:A1_A1,A1)", "1"},      // an intersection of the corner
+        {"=ROWS(B2:A1_A1,A1)", "2"},      // an intersection of the corner
         {"=COLUMNS(1/0,A2:A1)", "#DIV/0!"},
     });
     EXPECT_EQ(book.Eval("=COLUMN()*100+ROW()", "C7"), "307");

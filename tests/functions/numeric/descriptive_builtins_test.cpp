@@ -48,7 +48,8 @@ TEST_F(Descriptive, ValueListsAndCounts) {
                    {"COUNTA({1, 3, \"abc\"}, {\"4.5\", 5.6,,})", "5"},
                    {"COUNTA(A1, , \"x\", #REF!)", "2"},
                    {"COUNTA(B1:B3, A1:A3)", "3"},
-                   {"COUNT()", "#SYNTAX!"},
+                   {"COUNT()", "0"},
+                   {"COUNTA()", "0"},
                });
 }
 
