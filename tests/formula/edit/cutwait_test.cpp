@@ -1207,6 +1207,57 @@ TEST(PasteCutCommand, APasteRightAfterItsCutOutOfMemoryChangesNothingOrMoves) {
     EXPECT_GT(done, 0);
 }
 
+// The Paste of a Cut of A1:B2 grown by a row inserted between its rows, run out of memory at
+// each of its allocations in turn: refused, it leaves the workbook as before it and the Cut
+// waiting, and the next Paste moves; done, it leaves what a Paste with memory to spare leaves
+// (failed in the recalculation after the move, once recalculated).
+TEST(PasteCutCommand, AGrownCutsPasteOutOfMemoryChangesNothingOrMovesWhole) {
+    const auto grown = [](CutBook& k) {
+        k.b.Number(k.ws, 1, 0, 9);
+        k.b.Number(k.ws, 1, 1, 4);
+        k.Cut({0, 0, 1, 1});
+        ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", 1, 1), CommandResult::kDone);
+    };
+    const GridSelection at{{4, 4, 4, 4}, 4, 4};
+    CutBook spare;
+    grown(spare);
+    ASSERT_EQ(PasteCutCommand(spare.b.Book(), at, spare.copies, spare.copies.current, spare.cut),
+              CommandResult::kDone);
+    const WorkbookDump moved = spare.b.Dump();
+    int refused = 0, done = 0, unsettled = 0;
+    for (long fail = 0; fail < 400; ++fail) {
+        SCOPED_TRACE("allocation " + std::to_string(fail) + " fails");
+        CutBook k;
+        grown(k);
+        const WorkbookDump waiting = k.b.Dump();
+        CommandResult result = CommandResult::kNothing;
+        {
+            modeltest::NewFailGuard guard(fail);
+            modeltest::SetNewFailOnce(fail);
+            result = PasteCutCommand(k.b.Book(), at, k.copies, k.copies.current, k.cut);
+        }
+        EXPECT_NE(result, CommandResult::kNothing);
+        if (result == CommandResult::kDone) {
+            ++done;
+        } else if (SameWorkbook(waiting, k.b.Dump())) {
+            ++refused;
+            EXPECT_TRUE(k.b.Book().cutPlace.waiting);
+            ASSERT_EQ(PasteCutCommand(k.b.Book(), at, k.copies, k.copies.current, k.cut),
+                      CommandResult::kDone);
+        } else {
+            // The move was made and the recalculation after it ran out: the next one settles.
+            ++unsettled;
+            RecalculateByUpdateMode(k.b.Book());
+        }
+        EXPECT_TRUE(SameWorkbook(moved, k.b.Dump())) << Cells(k.ws);
+        if (HasFailure()) break;
+    }
+    std::cout << "[grown cut paste out of memory] refused " << refused << ", done " << done
+              << ", recalculation ran out " << unsettled << "\n";
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(done, 0);
+}
+
 // A turn of a block that holds all of a cut block of several cells would turn the block's
 // shape: the Cut ends, and its Paste is a plain one whose cells no formula follows.
 TEST(PasteCutCommand, AWholeCutBlockOfSeveralCellsTurnedEndsTheCut) {
