@@ -415,6 +415,11 @@ TEST(PasteCutCommand, RowsAndColumnsInsertedInsideAWaitingCutGrowIt) {
             ASSERT_EQ(UndoCommand(k.b.Book(), nullptr), CommandResult::kDone);
         for (int i = 0; i < c.redos; ++i)
             ASSERT_EQ(RedoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        // A block that stands as it was cut again keeps no pieces.
+        const auto& place = k.b.Book().cutPlace;
+        if (c.moves && std::string(c.drop) == "5,9,|7,4,|,,|,,") {
+            EXPECT_TRUE(place.rows.empty() && place.columns.empty());
+        }
         const WorkbookDump before = k.b.Dump();
         bool moved = false;
         ASSERT_EQ(k.Paste(4, 4, &moved), CommandResult::kDone);
