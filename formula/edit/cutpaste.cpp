@@ -32,17 +32,30 @@ struct Run {
 std::vector<Run> Runs(const CutPieces& pieces, uint32_t length) {
     if (pieces.empty()) return {{0, 0, length}};
     std::vector<Run> runs;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const uint32_t end = i + 1 < pieces.size() ? pieces[i + 1].from : length;
-        runs.push_back({pieces[i].from, pieces[i].at, end - pieces[i].from});
-    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+        runs.push_back({pieces[i].from, pieces[i].at, CutRunLength(pieces, i, length)});
     return runs;
 }
 
-// The copy into `to`: a grown block has its drop cleared and each run of its cut rows and
-// columns put where the rows and columns inserted between them moved it.
-bool PasteCutBlock(CWorkbook& workbook, CWorksheet& sheet, const CellRange& to, UndoHistory& copies,
-                   int32_t index) {
+// The drop of a grown block as the block stands now: its cells emptied and, when the copy
+// holds formats, the formats of the place put there (those of the rows and columns inserted
+// between the cut ones, and for whole columns or rows their entries, go with the block as
+// they would in a Cut of it made now; the cut cells' formats are then put from the copy).
+bool PrepareGrownDrop(CWorkbook& workbook, CWorksheet& sheet, CWorksheet& from,
+                      const CellRange& place, const CellRange& to, bool formats) {
+    if (!formats) return ClearRange(workbook, sheet, to);
+    const StyleView own = ViewOf(workbook.styles);
+    return CopyBlockParts(workbook, sheet, to, from, place.c1, place.r1, {false, &own, true}) &&
+           GuardWorksheetMemory(workbook, [&] {
+               ClearRect(sheet.cells, to, nullptr, false);
+               return true;
+           });
+}
+
+// The copy into `to`: a grown block has its drop made as the block stands now and each run
+// of its cut rows and columns put where the rows and columns inserted between them moved it.
+bool PasteCutBlock(CWorkbook& workbook, CWorksheet& sheet, CWorksheet& from, const CellRange& place,
+                   const CellRange& to, UndoHistory& copies, int32_t index) {
     const auto& cut = workbook.cutPlace;
     if (cut.rows.empty() && cut.columns.empty())
         return PasteRangeFromEntry(workbook, sheet, to, copies, index, true, true);
@@ -51,18 +64,18 @@ bool PasteCutBlock(CWorkbook& workbook, CWorksheet& sheet, const CellRange& to, 
     const CellRange kept = e.blockDescriptor.Range();
     if (!scratch) return workbook.error = kErrorInvalidCacheIndex, false;
     std::vector<Run> rows, columns;
+    BlockCopyParts parts;
+    parts.cells = (e.holds & kHoldsCells) != 0;
+    const StyleView styles = e.keptStyles ? e.keptStyles->View() : ViewOf(workbook.styles);
+    if ((e.holds & kHoldsFormats) && e.keptStyles) parts.formats = &styles;
     if (!GuardWorksheetMemory(workbook,
                               [&] {
                                   rows = Runs(cut.rows, kept.r2 - kept.r1 + 1);
                                   columns = Runs(cut.columns, uint32_t(kept.c2 - kept.c1 + 1));
                                   return true;
                               }) ||
-        !ClearRange(workbook, sheet, to))
+        !PrepareGrownDrop(workbook, sheet, from, place, to, parts.formats != nullptr))
         return false;
-    BlockCopyParts parts;
-    parts.cells = (e.holds & kHoldsCells) != 0;
-    const StyleView styles = e.keptStyles ? e.keptStyles->View() : ViewOf(workbook.styles);
-    if ((e.holds & kHoldsFormats) && e.keptStyles) parts.formats = &styles;
     if (!parts.cells && !parts.formats) return true;
     for (const Run& r : rows)
         for (const Run& c : columns) {
@@ -114,7 +127,7 @@ CommandResult PasteAsMove(CWorkbook& workbook, const GridSelection& selection, U
         workbook.DiscardLastUndo(true);
         return CommandResult::kFailed;
     }
-    bool ok = PasteCutBlock(workbook, *sheet, to, copies, index);
+    bool ok = PasteCutBlock(workbook, *sheet, from, source, to, copies, index);
     // The copy holds the formulas as cut; the kept ones read as the edits since left them.
     if (ok && !ReplaceFormulaTexts(sheet->cells, CutFormulasAt(workbook, to))) {
         workbook.error = kErrorWorksheetMemory;

@@ -68,17 +68,24 @@ std::string InspectText(const InspectedCellRecord& r) {
     return std::string(reinterpret_cast<const char*>(bytes), kInspectedCellRecordSize);
 }
 
+// The rows (columns) inserted between the cut ones: they all stand before the last run,
+// which reaches the place's end (an insertion grows the place only strictly inside it).
+uint32_t InsertedInside(const CutPieces& pieces) {
+    return pieces.empty() ? 0 : pieces.back().at - pieces.back().from;
+}
+
 // Where the run of piece i ends now (one past its last), counted from the place's first.
-uint32_t PieceEnd(const CutPieces& pieces, size_t i, uint32_t length) {
-    return i + 1 < pieces.size() ? pieces[i].at + (pieces[i + 1].from - pieces[i].from) : length;
+uint32_t PieceEnd(const CutPieces& pieces, size_t i, uint32_t cutLength) {
+    return pieces[i].at + CutRunLength(pieces, i, cutLength);
 }
 
 // `count` rows (columns) inserted at offset k of a place `length` long, strictly inside it:
 // the runs from k on stand further, a run that spans k is split there.
 void GrowPieces(CutPieces& pieces, uint32_t length, uint32_t k, uint32_t count) {
+    const uint32_t cutLength = length - InsertedInside(pieces);
     if (pieces.empty()) pieces.push_back({0, 0});
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const uint32_t end = PieceEnd(pieces, i, length);
+        const uint32_t end = PieceEnd(pieces, i, cutLength);
         if (pieces[i].at < k && k < end) {
             pieces.insert(pieces.begin() + ptrdiff_t(i) + 1,
                           {pieces[i].from + (k - pieces[i].at), k});
@@ -88,9 +95,30 @@ void GrowPieces(CutPieces& pieces, uint32_t length, uint32_t k, uint32_t count) 
     }
 }
 
+// `count` rows (columns) removed from offset k of a place `length` long: false when any of
+// them is a cut one. Removed from between the cut ones, they shrink the place as they shrink
+// a stored range: the runs after them stand nearer, and runs brought together join.
+bool ShrinkPieces(CutPieces& pieces, uint32_t length, uint32_t k, uint32_t count) {
+    const uint32_t cutLength = length - InsertedInside(pieces);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].at < k + count && k < PieceEnd(pieces, i, cutLength)) return false;
+    if (pieces.empty()) return false;
+    for (auto& p : pieces)
+        if (p.at > k) p.at -= count;
+    for (size_t i = 0; i + 1 < pieces.size();) {
+        if (PieceEnd(pieces, i, cutLength) == pieces[i + 1].at)
+            pieces.erase(pieces.begin() + ptrdiff_t(i) + 1);
+        else
+            ++i;
+    }
+    if (pieces.size() == 1) pieces.clear(); // the block stands as it was cut
+    return true;
+}
+
 // Where the waiting Cut's cells stand after the edit along one dimension: they move whole,
-// grow by rows (columns) inserted between them, or the Cut ends (false) when the edit
-// removes any of them or pushes them off the sheet, as its block could no longer move whole.
+// grow by rows (columns) inserted between them and shrink back by those removed from between
+// them, or the Cut ends (false) when the edit removes any of them or pushes them off the
+// sheet, as its block could no longer move whole.
 bool FollowCut(const Span& s, int64_t& lo, int64_t& hi, CutPieces& pieces) {
     if (hi < s.first) return true;
     if (s.inserted) {
@@ -102,7 +130,13 @@ bool FollowCut(const Span& s, int64_t& lo, int64_t& hi, CutPieces& pieces) {
         hi += s.count;
         return true;
     }
-    if (lo <= s.last) return false;
+    if (lo <= s.last) {
+        if (lo >= s.first ||
+            !ShrinkPieces(pieces, uint32_t(hi - lo + 1), uint32_t(s.first - lo), uint32_t(s.count)))
+            return false;
+        hi -= s.count;
+        return true;
+    }
     lo -= s.count, hi -= s.count;
     return true;
 }
@@ -177,6 +211,10 @@ std::string CutPlaceText(bool waiting, const CellRange& r, const CutPieces& rows
     AppendPieces(out, rows);
     AppendPieces(out, columns);
     return out;
+}
+
+uint32_t CutRunLength(const CutPieces& pieces, size_t i, uint32_t cutLength) {
+    return (i + 1 < pieces.size() ? pieces[i + 1].from : cutLength) - pieces[i].from;
 }
 
 uint32_t CutOffset(const CutPieces& pieces, uint32_t x) {

@@ -32,14 +32,19 @@ using CutPieces = std::vector<CWorkbook::CutPiece>;
 std::string CutPlaceText(bool waiting, const CellRange& range, const CutPieces& rows = {},
                          const CutPieces& columns = {});
 
+// How many cut rows (columns) the run of piece i holds: up to the next piece's first, the
+// last up to the end of the block as cut, `cutLength` long.
+uint32_t CutRunLength(const CutPieces& pieces, size_t i, uint32_t cutLength);
+
 // Where cut row (column) `x`, counted from the cut block's first, stands now, counted from
 // the place's first.
 uint32_t CutOffset(const CutPieces& pieces, uint32_t x);
 
 // Where the waiting Cut's cells stand once rows (columns) of `range` of `edited` are inserted
-// or removed: they move whole, rows (columns) inserted between them grow the place (`rows`,
-// `columns` take the new pieces), or the Cut ends (false) when the edit removes any of them
-// or pushes them off the sheet. Another worksheet's edit leaves them.
+// or removed: they move whole, rows (columns) inserted between them grow the place and those
+// removed from between them shrink it back (`rows`, `columns` take the new pieces), or the
+// Cut ends (false) when the edit removes any of them or pushes them off the sheet. Another
+// worksheet's edit leaves them.
 bool CutPlaceAfterEdit(const CWorkbook& workbook, const CWorksheet& edited, uint8_t mode,
                        const RangeDescriptor& range, CellRange& place, CutPieces& rows,
                        CutPieces& columns);

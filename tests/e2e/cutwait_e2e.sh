@@ -11,7 +11,10 @@
 #                 A1:A2; Ctrl+V at N2 is refused with a message; Ctrl+V at E5 then moves the
 #                 block with its readers (10, 8), and one Ctrl+Z puts A1:A2 back;
 #   refusedafter  as refused with 1 typed into F1 after the Cut: Ctrl+Z after the move steps
-#                 back to the Cut waiting (A1:A2 empty, C1 0, D1 1, F1 1).
+#                 back to the Cut waiting (A1:A2 empty, C1 0, D1 1, F1 1);
+#   shrunk        A1 5, A2 7, C1 =A1*2, D1 =A2+1; Ctrl+X on A1:A2; a row inserted between them
+#                 (Ctrl+R on A2) and removed again (Ctrl+Shift+R); Ctrl+V at E5 moves the block
+#                 as it was cut with its readers (10, 8).
 # The saved files are read back with the engine's reader.
 # Usage: cutwait_e2e.sh <case> bare|wm <default-settings.xml> <vorlane> <bookutil>
 set -euo pipefail
@@ -57,6 +60,14 @@ formula)
   goto_cell 2 0; keys ctrl+v
   save_copy moved
   ;;
+shrunk)
+  type_at 0 0 5; type_at 0 1 7; type_at 2 0 '=A1*2'; type_at 3 0 '=A2+1'
+  goto_cell 0 0; keys shift+Down ctrl+x
+  goto_cell 0 1; keys ctrl+r
+  goto_cell 0 1; keys ctrl+shift+r
+  goto_cell 4 4; keys ctrl+v
+  save_copy moved
+  ;;
 refused | refusedafter)
   type_at 13 0 '={1;2;3}'
   type_at 0 0 5; type_at 0 1 7; type_at 2 0 '=A1*2'; type_at 3 0 '=A2+1'
@@ -95,6 +106,9 @@ columns)
   ;;
 formula)
   same moved $'C1\tformula\t=B6 -> 42.000000\nB6\tnumber\t42'
+  ;;
+shrunk)
+  same moved $'C1\tformula\t=E5*2 -> 10.000000\nD1\tformula\t=E6+1 -> 8.000000\nE5\tnumber\t5\nE6\tnumber\t7'
   ;;
 refused | refusedafter)
   f1=""

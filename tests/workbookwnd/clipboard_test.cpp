@@ -418,6 +418,52 @@ TEST_F(ClipboardTest, AWaitingCutFollowsARowInsertedAboveIt) {
     EXPECT_EQ(edittest::ValueAt(Book().tree.active->cells, 3, 1), "8");
 }
 
+// Ctrl+X on A1:A2, a row inserted between them (Ctrl+R on A2) and removed again
+// (Ctrl+Shift+R), then Ctrl+V at E5: the block shrank back and moves whole with its readers,
+// and Ctrl+Z takes the Paste back. Removed with the cut row under it, the rows take a cut
+// cell: the Cut ends and Ctrl+V pastes a copy that no formula reads.
+namespace {
+
+class WaitingCutShrinkTest : public ClipboardTest {
+protected:
+    void Run(bool withCutRow) {
+        EnterBlockAndReader();
+        Enter(3, 0, QStringLiteral("=A2+1"));
+        SelectRange(0, 0, 0, 1);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        Select(0, 1);
+        Key(Qt::Key_R, Qt::ControlModifier);
+        ASSERT_EQ(CellText(3, 0), "=A3+1");
+        SelectRange(0, 1, 0, withCutRow ? 2 : 1);
+        Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(CellText(3, 0), withCutRow ? "=#REF!+1" : "=A2+1");
+        Select(4, 4);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(CellText(4, 4), "5");
+        EXPECT_EQ(CellText(4, 5), "7");
+        EXPECT_EQ(CellText(4, 6), "");
+        EXPECT_EQ(CellText(2, 0), withCutRow ? "=A1*2" : "=E5*2");
+        EXPECT_EQ(CellText(3, 0), withCutRow ? "=#REF!+1" : "=E6+1");
+        EXPECT_EQ(edittest::ValueAt(Book().tree.active->cells, 2, 0), withCutRow ? "0" : "10");
+        EXPECT_EQ(edittest::ValueAt(Book().tree.active->cells, 3, 0), withCutRow ? "#REF!" : "8");
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(CellText(4, 4), "");
+        EXPECT_EQ(CellText(4, 5), "");
+        EXPECT_EQ(CellText(2, 0), "=A1*2");
+        EXPECT_EQ(CellText(3, 0), withCutRow ? "=#REF!+1" : "=A2+1");
+    }
+};
+
+} // namespace
+
+TEST_F(WaitingCutShrinkTest, TheInsertedRowRemovedTheBlockMovesWhole) {
+    Run(false);
+}
+
+TEST_F(WaitingCutShrinkTest, TheCutRowRemovedTooTheCutEnds) {
+    Run(true);
+}
+
 // B5 42, A1 =B5; Ctrl+X on A1, a row inserted at row 5 (Ctrl+R) and Ctrl+V at C1: the pasted
 // formula reads B6, where the row took the value it read; Ctrl+Z takes the Paste back, the
 // next the row and the third the Cut, which puts A1 =B5 back.

@@ -9,11 +9,13 @@
 #include "formula/edit/rangecommands.h"
 #include "formula/edit/treecommands.h"
 #include "model/rangedescriptor.h"
+#include "model/rangeops.h"
 #include "model/undosnapshot.h"
 #include "platform/core/editerrors.h"
 #include "tests/model/newhook.h"
 #include "undobook.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -224,9 +226,10 @@ std::string Drop(CutBook& k) {
 // they grow a stored range: the Paste at E5 moves the grown block, its cut cells apart by
 // the inserted rows and columns, which land empty, and the readers of A1, A2, B1 and B2
 // follow their cells. An insertion at the block's first row moves it, one under its last
-// leaves it; Undo and Redo of the insertion take the block back and grow it again; a row
-// removed from the grown block takes part of it and ends the Cut (a plain paste whose cells
-// no formula reads).
+// leaves it; Undo and Redo of the insertion take the block back and grow it again. Rows and
+// columns removed from between the cut cells shrink the block back (Undo of the removal grows
+// it again); one that takes a cut cell ends the Cut (a plain paste whose cells no formula
+// reads).
 TEST(PasteCutCommand, RowsAndColumnsInsertedInsideAWaitingCutGrowIt) {
     struct Edit {
         const char* edit;
@@ -305,15 +308,98 @@ TEST(PasteCutCommand, RowsAndColumnsInsertedInsideAWaitingCutGrowIt) {
          "C11",
          "G11",
          "10 8 10 5"},
+        // Removed again from between the cut cells, they shrink it back; a removal that
+        // takes a cut cell ends the Cut.
         {"a row inside, then the inserted row removed",
          {{"insrows", 1, 1}, {"delrows", 1, 1}},
+         0,
+         0,
+         true,
+         "5,9,|7,4,|,,|,,",
+         "C10",
+         "G10",
+         "10 8 10 5"},
+        {"two rows inside, then the second removed",
+         {{"insrows", 1, 2}, {"delrows", 2, 1}},
+         0,
+         0,
+         true,
+         "5,9,|,,|7,4,|,,",
+         "C11",
+         "G11",
+         "10 8 10 5"},
+        {"two rows inside, then the first removed",
+         {{"insrows", 1, 2}, {"delrows", 1, 1}},
+         0,
+         0,
+         true,
+         "5,9,|,,|7,4,|,,",
+         "C11",
+         "G11",
+         "10 8 10 5"},
+        {"a column inside, then removed",
+         {{"inscols", 1, 1}, {"delcols", 1, 1}},
+         0,
+         0,
+         true,
+         "5,9,|7,4,|,,|,,",
+         "C10",
+         "G10",
+         "10 8 10 5"},
+        {"a row and a column inside, then the column removed",
+         {{"insrows", 1, 1}, {"inscols", 1, 1}, {"delcols", 1, 1}},
+         0,
+         0,
+         true,
+         "5,9,|,,|7,4,|,,",
+         "C11",
+         "G11",
+         "10 8 10 5"},
+        {"a row inside removed, the removal undone",
+         {{"insrows", 1, 1}, {"delrows", 1, 1}},
+         1,
+         0,
+         true,
+         "5,9,|,,|7,4,|,,",
+         "C11",
+         "G11",
+         "10 8 10 5"},
+        {"a row inside removed, undone and redone",
+         {{"insrows", 1, 1}, {"delrows", 1, 1}},
+         1,
+         1,
+         true,
+         "5,9,|7,4,|,,|,,",
+         "C10",
+         "G10",
+         "10 8 10 5"},
+        {"a row inside, then the first cut row removed",
+         {{"insrows", 1, 1}, {"delrows", 0, 1}},
          0,
          0,
          false,
          "5,9,|7,4,|,,|,,",
          "C10",
          "G10",
-         "0 1 1 1"},
+         "#REF! 1 #REF! 1"},
+        {"a row inside, then it and the last cut row removed",
+         {{"insrows", 1, 1}, {"delrows", 1, 2}},
+         0,
+         0,
+         false,
+         "5,9,|7,4,|,,|,,",
+         "C9",
+         "G9",
+         "0 #REF! 1 #REF!"},
+        {"a column inside, then it and the first cut column removed",
+         {{"inscols", 1, 1}, {"delcols", 0, 2}},
+         0,
+         0,
+         false,
+         "5,9,|7,4,|,,|,,",
+         "B10",
+         "F10",
+         "#REF! #REF! 1 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +415,11 @@ TEST(PasteCutCommand, RowsAndColumnsInsertedInsideAWaitingCutGrowIt) {
             ASSERT_EQ(UndoCommand(k.b.Book(), nullptr), CommandResult::kDone);
         for (int i = 0; i < c.redos; ++i)
             ASSERT_EQ(RedoCommand(k.b.Book(), nullptr), CommandResult::kDone);
+        // A block that stands as it was cut again keeps no pieces.
+        const auto& place = k.b.Book().cutPlace;
+        if (c.moves && std::string(c.drop) == "5,9,|7,4,|,,|,,") {
+            EXPECT_TRUE(place.rows.empty() && place.columns.empty());
+        }
         const WorkbookDump before = k.b.Dump();
         bool moved = false;
         ASSERT_EQ(k.Paste(4, 4, &moved), CommandResult::kDone);
@@ -732,24 +823,49 @@ TEST(PasteCutCommand, ABlockDraggedBesideTheCutCellsLeavesItWaiting) {
 
 namespace {
 
-// Where a cut block stands after rows (columns) `at`..`at + count - 1` were inserted or
-// removed: false when the edit took any of its cells. Rows inserted between its cells grow
-// it (the block then holds them).
-bool Followed(CellRange& r, const std::string& edit, uint32_t at, uint32_t count) {
-    const bool rows = edit == "insrows" || edit == "delrows";
-    const bool insert = edit == "insrows" || edit == "inscols";
-    int64_t lo = rows ? r.r1 : r.c1, hi = rows ? r.r2 : r.c2;
-    if (hi >= at) {
-        if (!insert && lo < int64_t(at + count)) return false;
-        if (!insert || lo >= int64_t(at)) lo += insert ? count : -int64_t(count);
-        hi += insert ? count : -int64_t(count);
+// A cut block as the model follows it: its place, and along each dimension which of its rows
+// (columns) are cut ones (false: inserted between them since).
+struct Followed {
+    CellRange place;
+    std::vector<bool> rows, columns;
+    int shrinks = 0; // removals from between the cut rows (columns)
+
+    explicit Followed(const CellRange& r)
+        : place(r), rows(r.r2 - r.r1 + 1, true), columns(r.c2 - r.c1 + 1, true) {}
+    bool Grown() const {
+        return std::count(rows.begin(), rows.end(), false) +
+                   std::count(columns.begin(), columns.end(), false) >
+               0;
     }
-    if (rows)
-        r.r1 = uint32_t(lo), r.r2 = uint32_t(hi);
-    else
-        r.c1 = uint16_t(lo), r.c2 = uint16_t(hi);
-    return true;
-}
+    // Rows (columns) `at`..`at + count - 1` inserted or removed: false when the edit took any
+    // cut cell. Those inserted between the cut ones grow the block, removed they shrink it.
+    bool Edit(const std::string& edit, uint32_t at, uint32_t count) {
+        const bool byRows = edit == "insrows" || edit == "delrows";
+        const bool insert = edit == "insrows" || edit == "inscols";
+        std::vector<bool>& cut = byRows ? rows : columns;
+        int64_t lo = byRows ? place.r1 : place.c1, hi = byRows ? place.r2 : place.c2;
+        if (hi >= at) {
+            const int64_t k = int64_t(at) - lo;
+            if (insert && k > 0) {
+                cut.insert(cut.begin() + k, count, false);
+            } else if (!insert && k + int64_t(count) > 0) {
+                for (int64_t i = std::max<int64_t>(k, 0); i < k + count && i < int64_t(cut.size());
+                     ++i)
+                    if (cut[size_t(i)] || k < 0) return false;
+                cut.erase(cut.begin() + k, cut.begin() + k + count);
+                ++shrinks;
+            } else {
+                lo += insert ? count : -int64_t(count);
+            }
+            hi += insert ? count : -int64_t(count);
+        }
+        if (byRows)
+            place.r1 = uint32_t(lo), place.r2 = uint32_t(hi);
+        else
+            place.c1 = uint16_t(lo), place.c2 = uint16_t(hi);
+        return true;
+    }
+};
 
 // The formulas of the worksheet outside `skip`, by place.
 std::map<std::pair<uint32_t, uint16_t>, std::string> FormulasOutside(const CWorksheet& ws,
@@ -766,9 +882,10 @@ std::map<std::pair<uint32_t, uint16_t>, std::string> FormulasOutside(const CWork
 
 // Rows and columns inserted and removed at random over and around a waiting Cut of a block
 // that formulas inside and outside it read (cells and ranges): the Paste leaves the workbook
-// that the same edit made first, then a Cut of the block where the edit moved or grew it,
-// leaves (a move as a drag makes it); when the edit took cut cells, the Paste is a plain one
-// that no formula outside it reads. A Paste refused on an array before or after the edit
+// that the same edits made first, then a Cut of the block where the edits moved, grew or
+// shrank it, leaves (a move as a drag makes it); when an edit took cut cells, the Paste is a
+// plain one that no formula outside it reads. The second edit is often a removal from the
+// rows or columns the first inserted. A Paste refused on an array before or after the edit
 // changes nothing; Undo and Redo of the Paste give back the states before and after it.
 TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) {
     std::mt19937 rng(118);
@@ -776,7 +893,7 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         return std::uniform_int_distribution<int>(lo, hi)(rng);
     };
     const char* const kinds[] = {"insrows", "delrows", "inscols", "delcols"};
-    int moved = 0, grown = 0, ended = 0, refused = 0;
+    int moved = 0, grown = 0, shrunk = 0, ended = 0, refused = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // A1:F8 holds numbers and formulas reading cells and ranges of it; N1:N3 an array.
@@ -802,9 +919,36 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
                                        "=SUM(" + rel(tr, r, 'R') + rel(tc, c, 'C') + ":" +
                                            rel(tr2, r, 'R') + rel(tc2, c, 'C') + ")");
             }
-        const std::string edit = kinds[draw(0, 3)];
-        const uint32_t at = uint32_t(draw(0, 8)), count = uint32_t(draw(1, 2));
-        const int refuse = draw(0, 2); // 0 none, 1 before the edit, 2 after it
+        // One edit, or two: often an insertion between the cut rows (columns), then a removal
+        // from what it inserted, or from there on.
+        struct Edit {
+            std::string kind;
+            uint32_t at, count;
+        };
+        const auto any = [&]() -> Edit {
+            return {kinds[draw(0, 3)], uint32_t(draw(0, 8)), uint32_t(draw(1, 2))};
+        };
+        std::vector<Edit> edits{any()};
+        const bool byRows = draw(0, 1), inside = byRows ? cut.r2 > cut.r1 : cut.c2 > cut.c1;
+        switch (draw(0, 2)) {
+        case 0:
+            break;
+        case 1:
+            edits.push_back(any());
+            break;
+        default:
+            if (!inside) break;
+            const uint32_t lo = byRows ? cut.r1 : cut.c1, hi = byRows ? cut.r2 : cut.c2;
+            const Edit grow{byRows ? "insrows" : "inscols", uint32_t(draw(int(lo) + 1, int(hi))),
+                            uint32_t(draw(1, 2))};
+            edits = {grow,
+                     {byRows ? "delrows" : "delcols", grow.at + uint32_t(draw(0, 2)),
+                      uint32_t(draw(1, 2))}};
+        }
+        std::string edit;
+        for (const Edit& e : edits)
+            edit += e.kind + " " + std::to_string(e.at) + "+" + std::to_string(e.count) + " ";
+        const int refuse = draw(0, 2); // 0 none, 1 before the edits, 2 after one edit
         const uint16_t dc = uint16_t(draw(8, 9));
         const uint32_t dr = uint32_t(draw(12, 14));
         CutBook first, made;
@@ -821,44 +965,53 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         const auto refusedPaste = [&](CutBook& k, uint16_t arrayColumn, uint32_t arrayRow) {
             const WorkbookDump before = k.b.Dump();
             EXPECT_EQ(k.Paste(arrayColumn, arrayRow + 1), CommandResult::kFailed)
-                << edit << " " << at << "+" << count << " refused " << refuse << "\n"
+                << edit << " refused " << refuse << "\n"
                 << Cells(k.ws);
             EXPECT_TRUE(SameWorkbook(before, k.b.Dump()));
             ++refused;
         };
-        // The Cut waits while the edit is made.
+        // The Cut waits while the edits are made.
         first.Cut(cut);
         if (refuse == 1) refusedPaste(first, 13, 0);
-        if (RowsOrColumns(first.b.Book(), edit, at, count) != CommandResult::kDone) continue;
+        bool done = true;
+        for (const Edit& e : edits)
+            done = done &&
+                   RowsOrColumns(first.b.Book(), e.kind, e.at, e.count) == CommandResult::kDone;
+        if (!done) continue;
+        Followed followed(cut);
+        bool follows = true;
+        for (const Edit& e : edits) follows = follows && followed.Edit(e.kind, e.at, e.count);
         // The array stands in N1, or where the rows and columns inserted or removed moved it.
-        const int shift = edit == "inscols" ? int(count) : edit == "delcols" ? -int(count) : 0;
-        const uint32_t down = edit == "insrows" && at == 0 ? count : 0;
-        // Rows removed from the first take the array with them; an ended Cut pastes plainly.
-        CellRange followed = cut;
-        const bool follows = Followed(followed, edit, at, count);
-        if (refuse == 2 && follows && !(edit == "delrows" && at == 0))
-            refusedPaste(first, uint16_t(13 + shift), down);
+        if (refuse == 2 && edits.size() == 1 && follows) {
+            const Edit& e = edits[0];
+            const int shift = e.kind == "inscols"   ? int(e.count)
+                              : e.kind == "delcols" ? -int(e.count)
+                                                    : 0;
+            const uint32_t down = e.kind == "insrows" && e.at == 0 ? e.count : 0;
+            // Rows removed from the first take the array with them.
+            if (!(e.kind == "delrows" && e.at == 0))
+                refusedPaste(first, uint16_t(13 + shift), down);
+        }
         const WorkbookDump before = first.b.Dump();
         const auto readers = FormulasOutside(first.ws, {dc, dr, uint16_t(dc + 2), dr + 2});
         bool wasMove = false;
         ASSERT_EQ(first.Paste(dc, dr, &wasMove), CommandResult::kDone);
         RecalculateByUpdateMode(first.b.Book());
         const WorkbookDump after = first.b.Dump();
-        // The edit first, then the Cut of the block where it went and its Paste.
-        ASSERT_EQ(RowsOrColumns(made.b.Book(), edit, at, count), CommandResult::kDone);
-        EXPECT_EQ(wasMove, follows);
+        // The edits first, then the Cut of the block where they put it and its Paste.
+        for (const Edit& e : edits)
+            ASSERT_EQ(RowsOrColumns(made.b.Book(), e.kind, e.at, e.count), CommandResult::kDone);
+        EXPECT_EQ(wasMove, follows) << edit;
         if (follows) {
             ++moved;
-            if (followed.r2 - followed.r1 != cut.r2 - cut.r1 ||
-                followed.c2 - followed.c1 != cut.c2 - cut.c1)
-                ++grown;
-            made.Cut(followed);
+            if (followed.Grown()) ++grown;
+            if (followed.shrinks) ++shrunk;
+            made.Cut(followed.place);
             ASSERT_EQ(made.Paste(dc, dr), CommandResult::kDone);
             RecalculateByUpdateMode(made.b.Book());
-            EXPECT_TRUE(SameWorkbook(made.b.Dump(), after))
-                << edit << " " << at << "+" << count << "\nmade first:\n"
-                << Cells(made.ws) << "cut first:\n"
-                << Cells(first.ws);
+            EXPECT_TRUE(SameWorkbook(made.b.Dump(), after)) << edit << "\nmade first:\n"
+                                                            << Cells(made.ws) << "cut first:\n"
+                                                            << Cells(first.ws);
         } else {
             ++ended;
             EXPECT_EQ(FormulasOutside(first.ws, {dc, dr, uint16_t(dc + 2), dr + 2}), readers);
@@ -871,11 +1024,146 @@ TEST(PasteCutCommand, RandomEditsWhileACutWaitsLeaveWhatTheEditMadeFirstLeaves) 
         EXPECT_TRUE(SameWorkbook(after, first.b.Dump()));
         if (HasFailure()) break;
     }
-    std::cout << "[cut waits] moved " << moved << " (grown " << grown << "), ended " << ended
-              << ", refused Pastes " << refused << "\n";
+    std::cout << "[cut waits] moved " << moved << " (grown " << grown << ", shrunk " << shrunk
+              << "), ended " << ended << ", refused Pastes " << refused << "\n";
     EXPECT_GT(moved, 100);
     EXPECT_GT(grown, 10);
+    EXPECT_GT(shrunk, 10);
     EXPECT_GT(ended, 30);
+}
+
+namespace {
+
+// The style of the format run over (column, row), 0 for none.
+uint16_t StyleAt(const CWorksheet& ws, uint16_t column, uint32_t row) {
+    for (const FormatRun& run : RunsInRect(ws.formats, {column, row, column, row}))
+        if (run.firstColumn <= column && column <= run.lastColumn) return run.style;
+    return 0;
+}
+
+uint16_t HeightAt(const CWorksheet& ws, uint32_t row) {
+    CPagedList& list = const_cast<CPagedList&>(ws.formats.rowHeights);
+    return row < list.ItemCount() ? *list.GetItem2(row) : 0;
+}
+
+} // namespace
+
+// A waiting Cut of whole columns B:C (or whole rows 2:3) grown by a column (row) inserted
+// between them, the cut ones formatted (cell runs, a column's width and style, a row's
+// height): the Paste at F1 (A6) puts each cut column's (row's) formats on the column (row)
+// where it lands, the inserted one between them as the insertion left it, as the same
+// insertion made first and a Cut of the grown block would. Shrunk back, the block lands as
+// it was cut.
+TEST(PasteCutCommand, AGrownWholeColumnOrRowBlockTakesItsFormatsWhereItsCellsLand) {
+    struct Case {
+        const char* name;
+        bool columns;
+        std::vector<std::pair<const char*, uint32_t>> edits; // each inserts or removes one
+        uint32_t gap;                                        // the inserted one's offset, 0 none
+    };
+    const Case cases[] = {
+        {"whole columns, a column between", true, {{"inscols", 2}}, 1},
+        {"whole rows, a row between", false, {{"insrows", 2}}, 1},
+        {"whole columns, a column between removed again",
+         true,
+         {{"inscols", 2}, {"delcols", 2}},
+         0},
+        {"whole rows, two rows between, one removed",
+         false,
+         {{"insrows", 2}, {"insrows", 2}, {"delrows", 3}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CutBook first, made;
+        uint16_t style[3] = {};
+        for (CutBook* k : {&first, &made}) {
+            StyleTables& t = k->b.Book().styles;
+            for (uint16_t& s : style) {
+                s = t.styleCount++;
+                t.styles[s] = StyleRecord{};
+                t.styles[s].fill = {1, 1, uint16_t(s + 3), 0, 0};
+            }
+            CellCursor cursor;
+            CWorksheet& ws = k->ws;
+            if (c.columns) {
+                k->b.Number(ws, 1, 3, 11);
+                k->b.Number(ws, 2, 3, 12);
+                ASSERT_TRUE(PutFormatRun(ws.formats, {1, 1, 0, style[0]}, cursor));
+                ASSERT_TRUE(PutFormatRun(ws.formats, {1, 2, 3, style[1]}, cursor));
+                ASSERT_TRUE(PutFormatRun(ws.formats, {2, 2, 9, style[2]}, cursor));
+                ws.formats.columns[1] = {300, style[2], 0};
+                ws.formats.columns[2] = {500, style[0], 0};
+            } else {
+                k->b.Number(ws, 0, 1, 11);
+                k->b.Number(ws, 0, 2, 12);
+                ASSERT_TRUE(PutFormatRun(ws.formats, {0, 3, 1, style[0]}, cursor));
+                ASSERT_TRUE(PutFormatRun(ws.formats, {2, 2, 2, style[1]}, cursor));
+                ASSERT_TRUE(ws.formats.rowHeights.GrowTo2(3, 0, true));
+                *ws.formats.rowHeights.GetItem2(1) = 400;
+                *ws.formats.rowHeights.GetItem2(2) = 600;
+            }
+        }
+        const CellRange cut =
+            c.columns ? CellRange{1, 0, 2, kLastRow} : CellRange{0, 1, kLastColumn, 2};
+        first.Cut(cut);
+        Followed followed(cut);
+        for (const auto& [edit, at] : c.edits) {
+            ASSERT_EQ(RowsOrColumns(first.b.Book(), edit, at, 1), CommandResult::kDone);
+            ASSERT_EQ(RowsOrColumns(made.b.Book(), edit, at, 1), CommandResult::kDone);
+            ASSERT_TRUE(followed.Edit(edit, at, 1));
+        }
+        ASSERT_TRUE(first.b.Book().cutPlace.waiting);
+        const uint16_t dc = c.columns ? 5 : 0;
+        const uint32_t dr = c.columns ? 0 : 5;
+        // A number typed far away before each Paste: both move as a Paste after other edits
+        // does (right after its Cut a Paste is a drag, which takes the formats along).
+        const auto typeFar = [](CutBook& k) {
+            const CellRange far{25, 39, 25, 39};
+            ASSERT_EQ(StoreTextInRangeCommand(k.b.Book(), *EditContext(k.b.Book()),
+                                              {far, far.c1, far.r1}, "1", false),
+                      CommandResult::kDone);
+        };
+        typeFar(first);
+        bool moved = false;
+        ASSERT_EQ(first.Paste(dc, dr, &moved), CommandResult::kDone);
+        EXPECT_TRUE(moved);
+        made.Cut(followed.place);
+        typeFar(made);
+        ASSERT_EQ(made.Paste(dc, dr), CommandResult::kDone);
+        EXPECT_TRUE(SameWorkbook(made.b.Dump(), first.b.Dump()));
+        // The second cut column (row) lands past the inserted one.
+        const CWorksheet& ws = first.ws;
+        const uint32_t second = 1 + c.gap;
+        if (c.columns) {
+            EXPECT_EQ(first.Shown(5, 3) + " " + first.Shown(uint16_t(5 + second), 3), "11 12");
+            EXPECT_EQ(StyleAt(ws, 5, 0), style[0]);
+            EXPECT_EQ(StyleAt(ws, 5, 3), style[1]);
+            EXPECT_EQ(StyleAt(ws, uint16_t(5 + second), 3), style[1]);
+            EXPECT_EQ(StyleAt(ws, uint16_t(5 + second), 9), style[2]);
+            EXPECT_EQ(ws.formats.columns[5].width, 300);
+            EXPECT_EQ(ws.formats.columns[5].style, style[2]);
+            EXPECT_EQ(ws.formats.columns[5 + second].width, 500);
+            EXPECT_EQ(ws.formats.columns[5 + second].style, style[0]);
+            if (c.gap) {
+                // The inserted column took the format of the run it split, and keeps it.
+                EXPECT_EQ(StyleAt(ws, 6, 3), style[1]);
+                EXPECT_EQ(StyleAt(ws, 6, 9), 0);
+                EXPECT_EQ(first.Shown(6, 3), "");
+            }
+        } else {
+            EXPECT_EQ(first.Shown(0, 5) + " " + first.Shown(0, 5 + second), "11 12");
+            EXPECT_EQ(StyleAt(ws, 3, 5), style[0]);
+            EXPECT_EQ(StyleAt(ws, 2, 5 + second), style[1]);
+            EXPECT_EQ(HeightAt(ws, 5), 400);
+            EXPECT_EQ(HeightAt(ws, 5 + second), 600);
+            if (c.gap) {
+                EXPECT_EQ(StyleAt(ws, 2, 6), 0);
+                EXPECT_EQ(first.Shown(0, 6), "");
+            }
+        }
+        if (HasFailure()) std::cout << Cells(first.ws);
+    }
 }
 
 } // namespace vl
@@ -920,6 +1208,57 @@ TEST(PasteCutCommand, APasteRightAfterItsCutOutOfMemoryChangesNothingOrMoves) {
         EXPECT_EQ(k.Shown(2, 9), "10");
         EXPECT_EQ(k.Shown(3, 9), "8");
     }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(done, 0);
+}
+
+// The Paste of a Cut of A1:B2 grown by a row inserted between its rows, run out of memory at
+// each of its allocations in turn: refused, it leaves the workbook as before it and the Cut
+// waiting, and the next Paste moves; done, it leaves what a Paste with memory to spare leaves
+// (failed in the recalculation after the move, once recalculated).
+TEST(PasteCutCommand, AGrownCutsPasteOutOfMemoryChangesNothingOrMovesWhole) {
+    const auto grown = [](CutBook& k) {
+        k.b.Number(k.ws, 1, 0, 9);
+        k.b.Number(k.ws, 1, 1, 4);
+        k.Cut({0, 0, 1, 1});
+        ASSERT_EQ(RowsOrColumns(k.b.Book(), "insrows", 1, 1), CommandResult::kDone);
+    };
+    const GridSelection at{{4, 4, 4, 4}, 4, 4};
+    CutBook spare;
+    grown(spare);
+    ASSERT_EQ(PasteCutCommand(spare.b.Book(), at, spare.copies, spare.copies.current, spare.cut),
+              CommandResult::kDone);
+    const WorkbookDump moved = spare.b.Dump();
+    int refused = 0, done = 0, unsettled = 0;
+    for (long fail = 0; fail < 400; ++fail) {
+        SCOPED_TRACE("allocation " + std::to_string(fail) + " fails");
+        CutBook k;
+        grown(k);
+        const WorkbookDump waiting = k.b.Dump();
+        CommandResult result = CommandResult::kNothing;
+        {
+            modeltest::NewFailGuard guard(fail);
+            modeltest::SetNewFailOnce(fail);
+            result = PasteCutCommand(k.b.Book(), at, k.copies, k.copies.current, k.cut);
+        }
+        EXPECT_NE(result, CommandResult::kNothing);
+        if (result == CommandResult::kDone) {
+            ++done;
+        } else if (SameWorkbook(waiting, k.b.Dump())) {
+            ++refused;
+            EXPECT_TRUE(k.b.Book().cutPlace.waiting);
+            ASSERT_EQ(PasteCutCommand(k.b.Book(), at, k.copies, k.copies.current, k.cut),
+                      CommandResult::kDone);
+        } else {
+            // The move was made and the recalculation after it ran out: the next one settles.
+            ++unsettled;
+            RecalculateByUpdateMode(k.b.Book());
+        }
+        EXPECT_TRUE(SameWorkbook(moved, k.b.Dump())) << Cells(k.ws);
+        if (HasFailure()) break;
+    }
+    std::cout << "[grown cut paste out of memory] refused " << refused << ", done " << done
+              << ", recalculation ran out " << unsettled << "\n";
     EXPECT_GT(refused, 0);
     EXPECT_GT(done, 0);
 }
