@@ -102,6 +102,10 @@ TEST(XmlText, Utf16BecomesUtf8) {
         {std::string("A\0B", 3), false, false, "A", 2},
         {std::string("A\0\x3D\xD8", 4), false, false, "A", 2},
         {std::string("A\0\x3D\xD8\x00", 5), false, false, "A", 2},
+        // The high surrogates' range ends at U+DBFF: the last one waits for its pair too.
+        {std::string("A\0\xFF\xDB", 4), false, false, "A", 2},
+        {std::string("\xDB\xFF\xDF", 3), true, false, "", 0},
+        {std::string("\xFF\xDB", 2), false, true, "\xEF\xBF\xBD", 2},
         // At the end, or followed by no low surrogate, or a low one alone: U+FFFD.
         {std::string("A\0B", 3), false, true, "A\xEF\xBF\xBD", 3},
         {std::string("\x3D\xD8", 2), false, true, "\xEF\xBF\xBD", 2},
