@@ -4,8 +4,9 @@
 # answers the box, the text goes into the first workbook's grid. Help > About with Return and a
 # text after it: Return closes the box, the text goes into the grid. Every key reaches the box
 # or, once it has closed, the grid under it, in the order typed. With "bare" no window manager
-# runs, with "wm" one does. Ten rounds: a key lost one time in ten in either sequence fails
-# about two runs in three, and the losses the run was made for came nearly every round.
+# runs, with "wm" one does. Each sequence goes in one burst, 12 ms from key to key, with no
+# wait for the menu or the box. Ten rounds: a key lost one time in ten in either sequence
+# fails about two runs in three, and the losses the run was made for came nearly every round.
 # Usage: modalkeys_e2e.sh bare|wm <default-settings.xml> <vorlane> <bookutil> [rounds]
 set -euo pipefail
 mode=$1 settings=$2 vorlane=$3 bookutil=$4
@@ -40,9 +41,12 @@ for round in $(seq 1 "$ROUNDS"); do
   # A new workbook, changed: the keys reach it in order, as it opens.
   xdotool key --clearmodifiers ctrl+n z Return
   title_is 'New Workbook - .* \*'
-  menu alt+f c n c $(digits "$round") Down
+  # Each sequence in one burst, 12 ms from key to key, as a fast typist or a macro types it:
+  # the menu opens, its letter opens the box, and the box's answer and the text after it come
+  # before either has shown.
+  xdotool key --clearmodifiers --delay 12 alt+f c n c $(digits "$round") Down
   back_to_first "File > Close"
-  menu alt+h a Return k $(digits "$round") Down
+  xdotool key --clearmodifiers --delay 12 alt+h a Return k $(digits "$round") Down
   back_to_first "Help > About"
 done
 xdotool key --clearmodifiers ctrl+s
