@@ -40,17 +40,32 @@ bool OpenedFrom(const QWidget* window, const QWidget* modal) {
     return false;
 }
 
-// The modal dialog that blocks the window with the keyboard now, else null.
-QWidget* BlockingModal() {
-    if (QApplication::activePopupWidget()) return nullptr;
+// The modal dialog that blocks `window` now, else null.
+QWidget* ModalOver(const QWidget* window) {
     QWidget* modal = QApplication::activeModalWidget();
-    QWidget* active = QApplication::activeWindow();
-    if (!modal || !modal->isVisible() || !active || OpenedFrom(active, modal)) return nullptr;
+    if (!modal || !modal->isVisible() || !window || OpenedFrom(window, modal)) return nullptr;
     if (modal->windowModality() == Qt::ApplicationModal) return modal;
     // A window-modal dialog blocks only the windows it stands on.
     for (QWidget* up = modal->parentWidget(); up; up = up->parentWidget())
-        if (up->window() == active) return modal;
+        if (up->window() == window) return modal;
     return nullptr;
+}
+
+// The modal dialog that blocks the window with the keyboard now, else null.
+QWidget* BlockingModal() {
+    if (QApplication::activePopupWidget()) return nullptr;
+    return ModalOver(QApplication::activeWindow());
+}
+
+// Whether a modal dialog blocks our window `id`, which the server sent a key: the toolkit
+// drops keys for a blocked window. A shown pop-up (a list a field opened) is never blocked; a
+// closed one (the menu that opened the dialog, still holding the keyboard) is.
+bool IsBlockedWindow(xcb_window_t id) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->internalWinId() && xcb_window_t(window->internalWinId()) == id)
+            return (window->windowType() != Qt::Popup || !window->isVisible()) &&
+                   ModalOver(window) != nullptr;
+    return false;
 }
 
 // Whether `id` is the window of a pop-up of ours (a menu) that has closed. Until the server has
@@ -98,7 +113,10 @@ class CModalTypeAhead : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit CModalTypeAhead(xcb_connection_t* connection)
         : QObject(qApp), connection_(connection) {
-        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { Flush(); });
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (now && (!handedTo_ || handedTo_->windowHandle() != now)) handedTo_ = nullptr;
+            Flush();
+        });
         expiry_.setSingleShot(true);
         QObject::connect(&expiry_, &QTimer::timeout, this, [this] {
             kept_.clear();
@@ -118,23 +136,25 @@ public:
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
+        NoteTime(*event);
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         const auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         KeyCopy copy;
         std::memcpy(copy.data(), event, copy.size());
         // Our own sending, back from the server: the toolkit takes it to the window it went to,
-        // unless that is a box a key sent before it closed; then it goes on, ahead of the keys
-        // read since it was sent.
+        // unless that is a box a key sent before it closed, or a window a box opened over since
+        // (by a command typed before the key); then it goes on, ahead of the keys read since
+        // it was sent.
         if (IsOurSending(*key)) {
             if (inFlight_ > 0) --inFlight_;
-            const bool keep = IsClosedBox(key->event);
+            const bool keep = IsClosedBox(key->event) || IsBlockedWindow(key->event);
             if (keep) KeepAgain(copy);
             if (inFlight_ == 0) Flush();
             return keep;
         }
         // Once keys are kept, the keys after them wait behind them.
         if (kept_.empty() && inFlight_ == 0 && !BlockingModal() && !IsClosedPopup(key->event) &&
-            !IsClosedBox(key->event)) {
+            !IsClosedBox(key->event) && !IsBlockedWindow(key->event)) {
             if (kind == XCB_KEY_RELEASE) pressed_.reset(key->detail);
             return false;
         }
@@ -149,14 +169,20 @@ public:
             NoteBox(watched, type == QEvent::Hide);
             return false;
         }
+        if (type == QEvent::Close && !event->spontaneous()) {
+            HandBackBeforeClosing(watched);
+            return false;
+        }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
             return false;
         const auto* window = static_cast<QWindow*>(watched);
         if (window->isVisible() || QApplication::activePopupWidget() ||
             (window->type() != Qt::Popup && !IsClosedBox(window)))
             return false;
+        // Read before every key kept now: none was kept when it went on.
         return Keep(AsSent(*static_cast<QKeyEvent*>(event),
-                           xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root));
+                           xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root),
+                    true);
     }
 
 private:
@@ -170,9 +196,63 @@ private:
         QWindow* window = widget->windowHandle();
         if (!widget->isWindow() || !window) return;
         std::erase_if(closedBoxes_, [&](const ClosedBox& box) { return box.window == window; });
+        if (!hidden && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip)
+            lastShown_ = widget;
         if (!hidden || !widget->isModal() || widget->windowType() == Qt::Popup) return;
         if (closedBoxes_.size() == kClosedBoxesMax) closedBoxes_.pop_front();
         closedBoxes_.push_back({xcb_window_t(widget->internalWinId()), window});
+    }
+
+    // A modal box that has the keyboard and closes by the program's hand (its answer, Escape)
+    // gives the keyboard to the window under it before it goes: once it has gone the server
+    // sends what is typed to no window of ours until the window manager, or the toolkit, has
+    // given the keyboard on, and those keys are lost.
+    // Only the box's own window gets it, only from a box that has the keyboard (the toolkit
+    // gave it, or this did as a box over it closed), and never while a window that showed
+    // after the box is still there: that one may be about to take the keyboard.
+    // The time given is the latest the toolkit has read, never the server's current time: a
+    // later giving of the toolkit's (the window under it closing too, the activation it hands
+    // on when no window manager does) stamped with its own time would be refused as older.
+    void HandBackBeforeClosing(QObject* watched) {
+        if (!watched->isWidgetType() || !lastTime_) return;
+        auto* box = static_cast<QWidget*>(watched);
+        QWidget* under = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        const bool hasKeyboard =
+            (box->windowHandle() && QGuiApplication::focusWindow() == box->windowHandle()) ||
+            (handedTo_ && handedTo_ == box);
+        if (!box->isWindow() || !box->isModal() || !box->isVisible() || !hasKeyboard || !under ||
+            !under->isVisible() || !under->internalWinId() ||
+            (lastShown_ && lastShown_ != box && lastShown_->isVisible()))
+            return;
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT,
+                            xcb_window_t(under->internalWinId()), lastTime_);
+        handedTo_ = under;
+    }
+
+    // Follows the time the toolkit stamps its requests with: the latest of the events that
+    // carry one.
+    void NoteTime(const xcb_generic_event_t& event) {
+        xcb_timestamp_t time = 0;
+        switch (event.response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+        case XCB_MOTION_NOTIFY:
+            time = reinterpret_cast<const xcb_key_press_event_t&>(event).time;
+            break;
+        case XCB_ENTER_NOTIFY:
+        case XCB_LEAVE_NOTIFY:
+            time = reinterpret_cast<const xcb_enter_notify_event_t&>(event).time;
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            time = reinterpret_cast<const xcb_property_notify_event_t&>(event).time;
+            break;
+        default:
+            return;
+        }
+        // The server's clock wraps after 49 days: compared as a difference.
+        if (time && (!lastTime_ || int32_t(time - lastTime_) > 0)) lastTime_ = time;
     }
 
     bool IsClosedBox(xcb_window_t id) const {
@@ -193,7 +273,7 @@ private:
     // Keeps a press, and the release of a kept press; false for a release whose press went on
     // (the Escape or Alt that closed a menu): sent on, it would reach the window a second time,
     // where a release alone ends what Alt began in the menu bar.
-    bool Keep(const KeyCopy& copy) {
+    bool Keep(const KeyCopy& copy, bool readEarlier = false) {
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(copy.data());
         if ((key->response_type & 0x7f) == XCB_KEY_PRESS) {
             pressed_.set(key->detail);
@@ -202,9 +282,26 @@ private:
             pressed_.reset(key->detail);
         }
         if (kept_.empty()) expiry_.start(kKeepMs);
-        kept_.push_back(copy);
-        Flush();
+        if (readEarlier)
+            kept_.insert(kept_.begin() + std::ptrdiff_t(returned_++), copy);
+        else
+            kept_.push_back(copy);
+        FlushSoon();
         return true;
+    }
+
+    // Once the work already posted has run: a command typed before the kept keys (File >
+    // Close) may have posted the opening of the box they belong to.
+    void FlushSoon() {
+        if (flushPosted_) return;
+        flushPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                flushPosted_ = false;
+                Flush();
+            },
+            Qt::QueuedConnection);
     }
 
     // Not while keys of ours are on their way: one may come back for a box that closed, to go
@@ -233,7 +330,11 @@ private:
     std::deque<KeyCopy> kept_;
     std::bitset<256> pressed_; // key codes whose press was kept, until their release
     int inFlight_ = 0;
-    size_t returned_ = 0; // kept keys at the front that came back for a closed box
+    bool flushPosted_ = false;
+    xcb_timestamp_t lastTime_ = 0;
+    QPointer<QWidget> handedTo_;  // where the keyboard was given last, until the toolkit moves it
+    QPointer<QWidget> lastShown_; // the window of ours that showed last, menus and tips aside
+    size_t returned_ = 0;         // kept keys at the front that were read before the rest
     struct ClosedBox {
         xcb_window_t id;
         QPointer<QWindow> window;

@@ -639,6 +639,88 @@ TEST_F(ModalTypeAheadOnXTest, OnlyAClosedModalBoxGivesItsKeysOn) {
     EXPECT_EQ(under.line->text().toStdString(), "ab");
 }
 
+// The window the server sends keys to now.
+xcb_window_t KeyboardWindow(xcb_connection_t* c) {
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t window = reply ? reply->focus : XCB_NONE;
+    free(reply);
+    return window;
+}
+
+// A window-modal box that has the keyboard and closes by the program's hand gives the server's
+// keyboard to the window under it at once, so that no key typed meanwhile goes to no window:
+// a box alone, a box over a box closing both in one turn (a question's answer that ends the
+// dialog under it), and a box deleted on closing. A box with a window of ours shown after it
+// leaves the keyboard alone, and so does a box without it. No window manager and no keeper of
+// the keyboard runs here: what gives it is the closing alone.
+TEST_F(ModalTypeAheadOnXTest, AClosingBoxGivesTheKeyboardToTheWindowUnderIt) {
+    const struct {
+        const char* name;
+        bool second;     // a box over the box, closed first in the same turn
+        bool deleted;    // the box is deleted on closing
+        bool shownAfter; // a window of ours showed after the box and stays
+        bool given;      // the window under has the keyboard after
+    } kCases[] = {{"a box alone", false, false, false, true},
+                  {"a box over a box", true, false, false, true},
+                  {"a box deleted on closing", false, true, false, true},
+                  {"a window shown after the box", false, false, true, false}};
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.name);
+        Under under;
+        ASSERT_TRUE(under.HasKeys());
+        QPointer<QDialog> box = new QDialog(&under.window);
+        box->setAttribute(Qt::WA_DeleteOnClose, k.deleted);
+        box->open();
+        ASSERT_TRUE(testwait::UntilActive(box));
+        QPointer<QDialog> top = box;
+        if (k.second) {
+            top = new QDialog(box);
+            top->open();
+            ASSERT_TRUE(testwait::UntilActive(top));
+        }
+        const auto topWindow = xcb_window_t(top->winId());
+        ASSERT_TRUE(testwait::Until([&] { return KeyboardWindow(c) == topWindow; }));
+        std::unique_ptr<QWidget> beside;
+        if (k.shownAfter) {
+            beside = std::make_unique<QWidget>(nullptr, Qt::Window);
+            beside->show();
+        }
+        if (k.second) top->accept();
+        box->accept();
+        const xcb_window_t now = KeyboardWindow(c);
+        EXPECT_EQ(now == xcb_window_t(under.window.winId()), k.given) << now;
+        if (k.deleted) {
+            EXPECT_TRUE(testwait::Until([&] { return box.isNull(); }));
+        }
+        delete top;
+        delete box;
+    }
+}
+
+// The keyboard given as a box closes is stamped with the time the toolkit stamps its own
+// requests with: a giving of the toolkit's after it (the program activating another window) is
+// not refused by the server as older.
+TEST_F(ModalTypeAheadOnXTest, TheToolkitGivesTheKeyboardOnAfterAClosingBoxGaveIt) {
+    Under under;
+    ASSERT_TRUE(under.HasKeys());
+    QWidget beside(nullptr, Qt::Window);
+    beside.show();
+    ASSERT_TRUE(testwait::Until([&] { return beside.windowHandle()->isExposed(); }));
+    under.window.activateWindow();
+    ASSERT_TRUE(testwait::UntilActive(&under.window));
+    QDialog box(&under.window);
+    box.open();
+    ASSERT_TRUE(testwait::UntilActive(&box));
+    // No event of the server's read after this: its clock is ahead of the toolkit's.
+    QTest::qSleep(20);
+    box.accept();
+    ASSERT_EQ(KeyboardWindow(c), xcb_window_t(under.window.winId()));
+    beside.activateWindow();
+    EXPECT_TRUE(testwait::Until([&] { return KeyboardWindow(c) == xcb_window_t(beside.winId()); }))
+        << KeyboardWindow(c);
+}
+
 } // namespace
 
 } // namespace vl

@@ -5,14 +5,16 @@
 # text after it: Return closes the box, the text goes into the grid. Every key reaches the box
 # or, once it has closed, the grid under it, in the order typed. With "bare" no window manager
 # runs, with "wm" one does. Ten rounds: a key lost one time in ten in either sequence fails
-# about two runs in three, and the losses the run was made for came nearly every round.
-# Usage: modalkeys_e2e.sh bare|wm <default-settings.xml> <vorlane> <bookutil> [rounds]
+# about two runs in three, and the losses the run was made for came nearly every round. With
+# "burst" last, each sequence goes in one burst, 12 ms from key to key, with no wait for the
+# menu or the box (run by hand: on a loaded machine keys still go astray that way).
+# Usage: modalkeys_e2e.sh bare|wm <default-settings.xml> <vorlane> <bookutil> [rounds] [burst]
 set -euo pipefail
 mode=$1 settings=$2 vorlane=$3 bookutil=$4
 . "$(dirname "$0")/e2elib.sh"
 [ "$mode" = bare ] || need_window_manager
 e2e_setup "$settings"
-export MODE="$mode" BOOK="$work/modal.vln" ROUNDS="${5:-10}"
+export MODE="$mode" BOOK="$work/modal.vln" ROUNDS="${5:-10}" BURST="${6:-}"
 
 cat >"$work/run.sh" <<'RUN'
 set -eu
@@ -25,6 +27,10 @@ save_as "$BOOK"
 alone=$(shown_windows)
 # The digits of the round as key names.
 digits() { echo "$1" | fold -w1; }
+# The first key opens a menu; in a burst the rest follow it at once.
+sequence() {
+  if [ "$BURST" = burst ]; then xdotool key --clearmodifiers --delay 12 "$@"; else menu "$@"; fi
+}
 no_box() { ! window_beyond "$alone"; }
 # Waits until the box has gone and the frame shows the first workbook and has the keyboard.
 back_to_first() {
@@ -40,9 +46,9 @@ for round in $(seq 1 "$ROUNDS"); do
   # A new workbook, changed: the keys reach it in order, as it opens.
   xdotool key --clearmodifiers ctrl+n z Return
   title_is 'New Workbook - .* \*'
-  menu alt+f c n c $(digits "$round") Down
+  sequence alt+f c n c $(digits "$round") Down
   back_to_first "File > Close"
-  menu alt+h a Return k $(digits "$round") Down
+  sequence alt+h a Return k $(digits "$round") Down
   back_to_first "Help > About"
 done
 xdotool key --clearmodifiers ctrl+s
