@@ -21,16 +21,12 @@ bool EvalToken(CEvalContext& ctx) {
             ctx.status = kErrSyntax;
             return false;
         }
-        ctx.subnormalResult = false;
         ctx.rangeComputed = true;
         implementation(ctx);
-        // Whatever a function computed, a number that is not finite is #NUM!; a subnormal one
-        // too, unless the function gives such results.
+        // Whatever a function computed, a number that is not finite is #NUM!.
         FormulaToken& result = ctx.values[ctx.valueCount];
-        const bool kept = ctx.subnormalResult && std::isfinite(result.number);
-        ctx.subnormalResult = false;
         if (ctx.status == 0 && result.type == kTokenNumber && result.error == 0 &&
-            IsOutOfRange(result.number) && !kept)
+            IsOutOfRange(result.number))
             result.error = kErrNum;
         return ctx.status == 0;
     }

@@ -134,7 +134,7 @@ const std::set<std::string>& Reasons() {
         "lower tail",      // CHITEST gives P(X < chi2)
         "matrix rules",    // two factors, empty cells 0, a singular matrix #NULL!
         "largest error",   // the largest error code among the arguments wins
-        "finite results",  // subnormal results #NUM!, underflow 0
+        "finite results",  // underflow 0, 0 to a negative power #NUM!
         "large angles",    // SIN, COS and TAN take any finite angle
         "empty arguments", // an empty argument takes the function's default
         "random between",  // RANDBETWEEN is not rounded to whole numbers
