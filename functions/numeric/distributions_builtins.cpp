@@ -110,8 +110,7 @@ void PermutBuiltin(CEvalContext& ctx) {
 
 void PoissonBuiltin(CEvalContext& ctx) {
     static constexpr Arg args[] = {kNonNegative, kNonNegative, kFlag};
-    Scalar(
-        ctx, args, [](const double* v) { return Poisson(v[0], v[1], I(v[2])); });
+    Scalar(ctx, args, [](const double* v) { return Poisson(v[0], v[1], I(v[2])); });
 }
 
 void StandardizeBuiltin(CEvalContext& ctx) {
@@ -131,8 +130,7 @@ void TInvBuiltin(CEvalContext& ctx) {
 
 void WeibullBuiltin(CEvalContext& ctx) {
     static constexpr Arg args[] = {kNonNegative, kAny, kAny, kFlag};
-    Scalar(
-        ctx, args, [](const double* v) { return Weibull(v[0], v[1], v[2], I(v[3])); });
+    Scalar(ctx, args, [](const double* v) { return Weibull(v[0], v[1], v[2], I(v[3])); });
 }
 
 // No successes (s = 0) is the first count of the support, as it is for POISSON; no trials

@@ -52,10 +52,10 @@ TEST(SubnormalExchange, ExcelXmlWritesAndReadsTheNumbers) {
 
 // Another program's document: its formula's constant is read into our internal form.
 TEST(SubnormalExchange, ExcelXmlFormulaConstantsAreRead) {
-    const excelxmltest::Imported im = excelxmltest::Import(excelxmltest::Sheet(
-        "<Row><Cell ss:Formula=\"=4.9406564584124654E-324*2\"><Data "
-        "ss:Type=\"Number\">9.8813129168249309E-324</Data></Cell>"
-        "<Cell><Data ss:Type=\"Number\">1E-310</Data></Cell></Row>"));
+    const excelxmltest::Imported im = excelxmltest::Import(
+        excelxmltest::Sheet("<Row><Cell ss:Formula=\"=4.9406564584124654E-324*2\"><Data "
+                            "ss:Type=\"Number\">9.8813129168249309E-324</Data></Cell>"
+                            "<Cell><Data ss:Type=\"Number\">1E-310</Data></Cell></Row>"));
     ASSERT_TRUE(im.ok) << int(im.error) << " line " << im.line;
     const uint8_t* formula = FindCell(im.First().cells, 0, 0);
     const uint8_t* number = FindCell(im.First().cells, 0, 1);

@@ -107,8 +107,8 @@ TEST(SubnormalValues, CellsKeepSubnormalNumbers) {
 // A constant written back as formula text reads back as the same double, with either
 // decimal separator.
 TEST(SubnormalValues, ConstantsWrittenAsTextReadBackExactly) {
-    const double values[] = {kLeast,      2 * kLeast, 1e-310, 1.8479956785822315e-308,
-                             kLargestSubnormal, -1e-310};
+    const double values[] = {kLeast, 2 * kLeast, 1e-310, 1.8479956785822315e-308, kLargestSubnormal,
+                             -1e-310};
     for (double value : values) {
         for (char decimal : {'.', ','}) {
             std::string text;

@@ -1,11 +1,10 @@
-#include "values/formatdouble.h"
-
 #include "platform/core/number.h"
+#include "values/formatdouble.h"
 
 #include <cfloat>
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vl {
 

@@ -138,6 +138,8 @@ const std::set<std::string>& Reasons() {
         "large angles",    // SIN, COS and TAN take any finite angle
         "empty arguments", // an empty argument takes the function's default
         "random between",  // RANDBETWEEN is not rounded to whole numbers
+        // a constant typed below the normal range is that number
+        "subnormal constants",
         // the base conversions write 10 digits when places is empty, refuse places written
         // below 1 or short of a non-negative value's digits (a negative value always has 10),
         // round decimals half away from zero and give the largest error code of their

@@ -39,8 +39,8 @@ TEST(TypedSubnormal, FunctionsAndOperatorsGiveTheSubnormalNumber) {
         {kTiny, "=MAX(A3)", "2.2250738585072E-308"},
         {kTiny, "=AVERAGE(A1:A2)", "2E-310"},
         {kTiny, "=MEDIAN(A1:A2)", "2E-310"},
-        {kTiny, "=A1<A2", "TRUE"},
-        {kTiny, "=A1=A2", "FALSE"},
+        {kTiny, "=A1<A2", "1"},
+        {kTiny, "=A1=A2", "0"},
         {kTiny, "=COUNTIF(A1:A4,\">0\")", "4"},
         {kTiny, "=1/A1", "#NUM!"}, // past the largest double
     });
