@@ -78,15 +78,6 @@ void ReturnNumber(CEvalContext& ctx, double value, FormulaError error) {
     Finish(ctx);
 }
 
-void ReturnUncheckedNumber(CEvalContext& ctx, double value, FormulaError error) {
-    FormulaToken& slot = ClearOperand(ResultSlot(ctx));
-    slot.type = kTokenNumber;
-    slot.number = value;
-    slot.error = error == 0 && !std::isfinite(value) ? kErrNum : error;
-    ctx.subnormalResult = true;
-    Finish(ctx);
-}
-
 void ReturnText(CEvalContext& ctx, std::string_view text) {
     FormulaToken& slot = ClearOperand(ResultSlot(ctx));
     if (ctx.stringPool.PushString(text)) {

@@ -22,16 +22,12 @@ bool EvalToken(CEvalContext& ctx) {
             return false;
         }
         const uint16_t function = token.functionIndex;
-        ctx.subnormalResult = false;
         ctx.rangeComputed = true;
         implementation(ctx);
-        // Whatever a function computed, a number that is not finite is #NUM!; a subnormal one
-        // too, unless the function gives such results.
+        // Whatever a function computed, a number that is not finite is #NUM!.
         FormulaToken& result = ctx.values[ctx.valueCount];
-        const bool kept = ctx.subnormalResult && std::isfinite(result.number);
-        ctx.subnormalResult = false;
         if (ctx.status == 0 && result.type == kTokenNumber && result.error == 0 &&
-            IsOutOfRange(result.number) && !kept)
+            IsOutOfRange(result.number))
             result.error = kErrNum;
         // A function that passes an argument on (IF, CHOOSE) passes its truth with it.
         if (GivesTruth(function)) result.truth = result.type == kTokenNumber;

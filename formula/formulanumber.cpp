@@ -5,7 +5,6 @@
 #include "platform/core/number.h"
 #include "values/formatdouble.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace vl {
@@ -85,10 +84,9 @@ FormulaNumber ScanFormulaNumber(std::string_view text, char decimal, bool intern
     return result;
 }
 
+// A subnormal value is a result like any other: it is exact, and reads and writes back.
 bool IsOutOfRange(double value) {
-    if (std::isnan(value)) return true;
-    double magnitude = std::fabs(value);
-    return magnitude > DBL_MAX || (magnitude != 0 && magnitude < DBL_MIN);
+    return !std::isfinite(value);
 }
 
 void AppendFormulaNumber(std::string& out, double value, char decimal, bool exact) {

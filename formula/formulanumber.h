@@ -22,7 +22,7 @@ struct FormulaNumber {
 // finds it malformed. No sign is read.
 FormulaNumber ScanFormulaNumber(std::string_view text, char decimal, bool internalForm);
 
-// NaN, infinities and subnormal values are no acceptable results.
+// NaN and infinities are no acceptable results; subnormal values are.
 bool IsOutOfRange(double value);
 
 // The number as formula text with this decimal separator, in the exponent form too, so

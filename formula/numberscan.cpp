@@ -31,10 +31,6 @@ std::size_t ReadPlainNumber(std::string_view text, double& value) {
     return vl::ScanNumber(text, value, true).length;
 }
 
-bool IsFiniteNormalOrZero(double value) {
-    return !IsOutOfRange(value);
-}
-
 bool IsImaginaryUnit(char c) {
     return c == 'i' || c == 'j';
 }
@@ -97,7 +93,7 @@ bool ParseComplexText(CEvalContext& ctx, std::string_view text, double& real, do
     }
     // A text with neither a number nor a unit ("", "-") holds no complex number.
     if (i != text.size() || (!length && !hasImaginary)) return false;
-    if (!IsFiniteNormalOrZero(re) || !IsFiniteNormalOrZero(imag)) return false;
+    if (IsOutOfRange(re) || IsOutOfRange(imag)) return false;
     real = re;
     if (hasImaginary) imaginary = imag;
     return true;

@@ -116,12 +116,8 @@ bool ApplyOverArrays(CEvalContext& ctx, uint64_t marked = kEveryArgument,
 // Drops the call's arguments and their texts and arrays, leaving only the call entry's slot free
 // for a result.
 void ReleaseArguments(CEvalContext& ctx);
-// Ends the call with a number (NaN, infinities and subnormal values become #NUM!) in the first
-// argument's slot.
+// Ends the call with a number (NaN and infinities become #NUM!) in the first argument's slot.
 void ReturnNumber(CEvalContext& ctx, double value, FormulaError error = 0);
-// ReturnNumber for the few results that pass no finite test: only NaN and infinities become
-// #NUM!, a subnormal value stays.
-void ReturnUncheckedNumber(CEvalContext& ctx, double value, FormulaError error = 0);
 // Ends the call with a text pushed on the pool (#VALUE! when it is full). A text function
 // that fails ends with ReturnErrorEntry.
 void ReturnText(CEvalContext& ctx, std::string_view text);
@@ -143,7 +139,7 @@ bool PushArrayValue(CEvalContext& ctx, FormulaToken& slot, Page* chain, uint16_t
 inline FormulaError MergeError(FormulaError a, FormulaError b) {
     return a > b ? a : b;
 }
-// False for NaN, infinities and subnormal values.
+// False for NaN and infinities.
 bool IsAcceptableResult(double value);
 
 // ---- Evaluation ----------------------------------------------------------------------

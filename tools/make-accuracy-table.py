@@ -84,7 +84,7 @@ def row(function, formula, value):
 
 
 def finite(value):
-    """The engine's finite test: infinite, NaN or nonzero below DBL_MIN is #NUM!."""
+    """The engine's finite test: infinite or NaN is #NUM!; below every double is 0."""
     if value is None:
         return '#NUM!'
     if isinstance(value, str):
@@ -98,8 +98,6 @@ def finite(value):
         return '#NUM!'
     if v != 0 and abs(v) < mpf(2) ** -1075:
         return mpf(0)  # below every double: the result rounds to 0
-    if v != 0 and abs(v) < mpf(sys.float_info.min):
-        return '#NUM!'
     return v
 
 
@@ -267,7 +265,7 @@ def sums():
           X[0] * Y[0] + X[1] * Y[1])
     r('SUM', 'SUM(1E+308,-1E+308,1E-300)', mpf(1e-300))
     r('SUM', 'SUM(1E+308,1E+308)', '#NUM!')
-    r('SUM', 'SUM(1E-300,-1E-300,1E-310)', '#NUM!')
+    r('SUM', 'SUM(1E-300,-1E-300,1E-310)', num(1e-310))
     # Running totals that pass below the normal range and come back; terms that cancel.
     r('SUM', 'SUM(1,-9.99999999999999E-301,1E-300)', 1 + num(1e-300) - num(9.99999999999999e-301))
     r('SUM', 'SUM(1,1E+100,1,-1E+100)', 2)

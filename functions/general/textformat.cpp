@@ -28,7 +28,7 @@ bool RoundToTens(double& x, int32_t& decimals) {
     double whole = std::trunc(y);
     x = (std::floor(y - whole + 0.5) + whole) * scale;
     decimals = 0;
-    return x == 0 || !IsOutOfRange(x);
+    return !IsOutOfRange(x);
 }
 
 // x rounded to `decimals` (0 to 15) places by its exact binary value, as the other

@@ -14,7 +14,6 @@ StatResult HypGeomDist(int32_t sampleS, int32_t sampleSize, int32_t populationS,
 StatResult NormDist(double x, double mean, double deviation, int32_t cumulative);
 // The product n − k + 1 … n; 0 for k > n; #NUM! when it leaves the double range.
 StatResult Permut(int32_t n, int32_t k);
-// Without a finite test: a subnormal probability is a result, NaN and infinities #NUM!.
 StatResult Poisson(double x, double mean, int32_t cumulative);
 StatResult Standardize(double x, double mean, double deviation);
 StatResult Weibull(double x, double alpha, double beta, int32_t cumulative);
@@ -26,7 +25,7 @@ StatResult Confidence(double alpha, double deviation, int32_t size);
 StatResult Fisher(double x);
 StatResult FisherInv(double y);
 
-// Every result passes the finite test: NaN, infinities and subnormal values are #NUM!.
+// Every result passes the finite test: NaN and infinities are #NUM!.
 StatResult Checked(double value);
 
 } // namespace vl

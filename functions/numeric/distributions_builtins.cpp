@@ -59,9 +59,8 @@ FormulaError ReadParameter(CEvalContext& ctx, FormulaToken& slot, const Arg& arg
 
 // The generic frame: count, element-wise application, arguments read from the last to
 // the first with their bounds, the highest error, then the computation.
-// `unchecked` results keep subnormal values.
 template <std::size_t N, class Compute>
-void Scalar(CEvalContext& ctx, const Arg (&args)[N], Compute compute, bool unchecked = false) {
+void Scalar(CEvalContext& ctx, const Arg (&args)[N], Compute compute) {
     if (!CheckArgumentCount(ctx, N, N)) return;
     if (ApplyOverArrays(ctx)) return;
     double v[N] = {};
@@ -69,7 +68,6 @@ void Scalar(CEvalContext& ctx, const Arg (&args)[N], Compute compute, bool unche
     for (std::size_t i = N; i-- > 0;)
         error = JoinError(error, ReadParameter(ctx, Argument(ctx, uint16_t(i)), args[i], v[i]));
     StatResult r = error ? StatError(error) : compute(v);
-    if (unchecked) return ReturnUncheckedNumber(ctx, r.value, r.error);
     ReturnNumber(ctx, r.value, r.error);
 }
 
@@ -112,8 +110,7 @@ void PermutBuiltin(CEvalContext& ctx) {
 
 void PoissonBuiltin(CEvalContext& ctx) {
     static constexpr Arg args[] = {kNonNegative, kNonNegative, kFlag};
-    Scalar(
-        ctx, args, [](const double* v) { return Poisson(v[0], v[1], I(v[2])); }, true);
+    Scalar(ctx, args, [](const double* v) { return Poisson(v[0], v[1], I(v[2])); });
 }
 
 void StandardizeBuiltin(CEvalContext& ctx) {
@@ -133,8 +130,7 @@ void TInvBuiltin(CEvalContext& ctx) {
 
 void WeibullBuiltin(CEvalContext& ctx) {
     static constexpr Arg args[] = {kNonNegative, kAny, kAny, kFlag};
-    Scalar(
-        ctx, args, [](const double* v) { return Weibull(v[0], v[1], v[2], I(v[3])); }, true);
+    Scalar(ctx, args, [](const double* v) { return Weibull(v[0], v[1], v[2], I(v[3])); });
 }
 
 // No successes (s = 0) is the first count of the support, as it is for POISSON; no trials

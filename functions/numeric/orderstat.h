@@ -21,7 +21,7 @@ struct Extreme {
     explicit Extreme(bool findLargest);
     void Add(double x);
 };
-// 0 when nothing was taken; a subnormal extreme is #NUM!.
+// 0 when nothing was taken.
 StatResult ExtremeResult(const Extreme& extreme);
 
 // MEDIAN and MODE of the gathered numbers, which they sort; #VALUE! for none, and #N/A! for

@@ -80,10 +80,9 @@ TEST_F(OperandsTest, GetNumberArgConvertsReferencesTextAndBounds) {
     FormulaToken nan = Number(NAN), minus = Text(ctx, " - 2.5 ");
     EXPECT_EQ(GetNumberArg(ctx, nan, out), kErrNum);
     EXPECT_EQ(std::pair(GetNumberArg(ctx, minus, out), out), std::pair(FormulaError(0), -2.5));
-    for (const char* text : {"1e999", "1e-310"}) {
-        FormulaToken slot = Text(ctx, text);
-        EXPECT_EQ(GetNumberArg(ctx, slot, out), kErrNum) << text;
-    }
+    FormulaToken huge = Text(ctx, "1e999"), tiny = Text(ctx, "1e-310");
+    EXPECT_EQ(std::pair(GetNumberArg(ctx, tiny, out), out), std::pair(FormulaError(0), 1e-310));
+    EXPECT_EQ(GetNumberArg(ctx, huge, out), kErrNum);
     EXPECT_EQ(ctx.stringPool.count, 0);
 }
 
@@ -200,11 +199,11 @@ TEST_F(OperandsTest, GetRangeArgRangesArraysAndEverythingElse) {
 
 TEST_F(OperandsTest, ParseComplexTextForms) {
     const std::tuple<const char*, bool, double, double> cases[] = {
-        {"3+4i", true, 3, 4},         {"-i", true, 0, -1},        {"2.5", true, 2.5, 99},
-        {"3 - 4j", true, 3, -4},      {"i", true, 0, 1},          {"-2.5e1i", true, 0, -25},
-        {"3+4k", false, 99, 99},      {"3+4", false, 99, 99},     {"1e999", false, 99, 99},
-        {"3+i x", false, 99, 99},     {"3 + 4i ", false, 99, 99}, {" 4i ", true, 0, 4},
-        {"1+1e-310i", false, 99, 99},
+        {"3+4i", true, 3, 4},           {"-i", true, 0, -1},         {"2.5", true, 2.5, 99},
+        {"3 - 4j", true, 3, -4},        {"i", true, 0, 1},           {"-2.5e1i", true, 0, -25},
+        {"3+4k", false, 99, 99},        {"3+4", false, 99, 99},      {"1e999", false, 99, 99},
+        {"3+i x", false, 99, 99},       {"3 + 4i ", false, 99, 99},  {" 4i ", true, 0, 4},
+        {"1+1e-310i", true, 1, 1e-310}, {"1+1e999i", false, 99, 99},
     };
     for (auto [text, ok, real, imaginary] : cases) {
         double re = 99, im = 99;
@@ -223,7 +222,8 @@ TEST(ScanNumber, UserFormWithMinusAndBlanks) {
     EXPECT_FALSE(ScanNumber("1e+", x, end, false));
     EXPECT_TRUE(ScanNumber("1e+", x, end, true)); // the stored form leaves the mark unread
     EXPECT_EQ(end, 1u);
-    EXPECT_TRUE(IsOutOfRange(1e-310));
+    EXPECT_FALSE(IsOutOfRange(1e-310));
+    EXPECT_TRUE(IsOutOfRange(HUGE_VAL));
     EXPECT_FALSE(IsOutOfRange(0));
 }
 

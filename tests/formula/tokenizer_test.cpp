@@ -53,7 +53,7 @@ TEST_F(TokenizerTest, ReadsOneTokenOfEachKind) {
         {".5", kInternal, kTokenNumber, 2, 0.5, 0},
         {"5.", kInternal, kTokenNumber, 2, 5, 0},
         {"1e999", kInternal, kTokenNumber, 5, 0, kErrNum},
-        {"1e-310", kInternal, kTokenNumber, 6, 0, kErrNum},
+        {"1e-310", kInternal, kTokenNumber, 6, 1e-310, 0},
         {"1e-400", kInternal, kTokenNumber, 6, 0, 0},
         {"1e", kInternal, kTokenNumber, 1, 1, 0}, // the internal form leaves a bare "e"
         {"2.5.5", kInternal, kTokenNumber, 3, 2.5, 0},

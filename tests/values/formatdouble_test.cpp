@@ -1,7 +1,10 @@
+#include "platform/core/number.h"
 #include "values/formatdouble.h"
 
+#include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vl {
 
@@ -53,6 +56,34 @@ TEST(FormatDouble, NotANumberAndInfinitiesStayReadable) {
     EXPECT_EQ(FormatDouble(NAN), "nan");
     EXPECT_EQ(FormatDouble(INFINITY), "inf");
     EXPECT_EQ(FormatDouble(-INFINITY), "-inf");
+}
+
+// Below the normal range the binary places thin out: where the shortest text that reads back
+// as the value has at most 15 digits it is shown (5E-324 for the least value, 1E-310 for the
+// double nearest 1E-310), as the peer shows them; else the 15-digit rounding.
+TEST(FormatDouble, SubnormalValuesShowTheirShortestDigits) {
+    struct Case {
+        double value;
+        const char* text;
+        const char* general;
+    } cases[] = {
+        {std::numeric_limits<double>::denorm_min(), "5e-324", "5E-324"},
+        {-2 * std::numeric_limits<double>::denorm_min(), "-1e-323", "-1E-323"},
+        {1e-310, "1e-310", "1E-310"},
+        {1.8479956785822315e-308, "1.84799567858223e-308", "1.84799567858223E-308"},
+        {std::nextafter(DBL_MIN, 0.0), "2.2250738585072e-308", "2.2250738585072E-308"},
+        {DBL_MIN, "2.2250738585072e-308", "2.2250738585072E-308"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatDouble(c.value), c.text) << c.text;
+        EXPECT_EQ(FormatGeneralNumber(c.value), c.general) << c.text;
+    }
+    // The shortest digits read back as the value itself.
+    for (const Case& c : {cases[0], cases[1], cases[2]}) {
+        double back = 0;
+        ASSERT_TRUE(ParseNumber(c.text, back));
+        EXPECT_EQ(back, c.value) << c.text;
+    }
 }
 
 TEST(FormatGeneralNumber, Keeps15SignificantDigitsInTheShorterForm) {

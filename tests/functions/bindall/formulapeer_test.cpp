@@ -132,10 +132,12 @@ const std::set<std::string>& Reasons() {
         "lower tail",      // CHITEST gives P(X < chi2)
         "matrix rules",    // two factors, empty cells 0, a singular matrix #NULL!
         "largest error",   // the largest error code among the arguments wins
-        "finite results",  // subnormal results #NUM!, underflow 0
+        "finite results",  // underflow 0, 0 to a negative power #NUM!
         "large angles",    // SIN, COS and TAN take any finite angle
         "empty arguments", // an empty argument takes the function's default
         "random between",  // RANDBETWEEN is not rounded to whole numbers
+        // a constant typed below the normal range is that number
+        "subnormal constants",
         // the base conversions write 10 digits when places is empty, refuse places written
         // below 1 or short of a non-negative value's digits (a negative value always has 10),
         // round decimals half away from zero and give the largest error code of their

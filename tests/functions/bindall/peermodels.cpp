@@ -310,7 +310,7 @@ int ReadWhole(const Answer& v, double& x, double low, double high) {
 }
 
 bool OutsideDoubles(double x) {
-    return !(std::fabs(x) <= DBL_MAX) || (x != 0 && std::fabs(x) < DBL_MIN);
+    return !(std::fabs(x) <= DBL_MAX);
 }
 
 } // namespace peermodel

@@ -366,10 +366,8 @@ std::string DomainRule(TestBook& book, const ModelCase& m) {
     return Expect(false, m, "a domain rule");
 }
 
-// A subnormal result is #NUM!; one that underflows past the subnormals is 0.
+// A result that underflows past the subnormals is 0.
 std::string FiniteResults(TestBook& book, const ModelCase& m) {
-    if (m.peer.kind == 'n' && m.peer.number != 0 && std::fabs(m.peer.number) < DBL_MIN)
-        return Expect(IsError(m.ours, "#NUM!"), m, "a subnormal result");
     // x^y: its magnitude's logarithm tells an underflow.
     std::string base, power;
     std::string name;

@@ -54,10 +54,10 @@ long double SampleSpread(const std::vector<double>& x) {
     return sum / (long double)(x.size() - 1);
 }
 
-// A result past the doubles, or below the smallest normal one, is #NUM!.
+// A result past the doubles is #NUM!.
 Answer FiniteAnswer(long double x) {
     const double d = double(x);
-    if (!std::isfinite(d) || (d != 0 && std::fabs(d) < DBL_MIN)) return ErrorOfCode(5);
+    if (!std::isfinite(d)) return ErrorOfCode(5);
     return Answer{'n', d, ""};
 }
 

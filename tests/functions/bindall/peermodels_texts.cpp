@@ -262,7 +262,7 @@ Answer Shown(const ModelCase& m) {
     if (places < 0) {
         const double scale = std::pow(10.0, -places), y = x / scale, whole = std::trunc(y);
         x = (std::floor(y - whole + 0.5) + whole) * scale;
-        if (x != 0 && !(std::isfinite(x) && std::fabs(x) >= 2.2250738585072014e-308))
+        if (!std::isfinite(x))
             return ErrorOfCode(5);
         places = 0;
     }

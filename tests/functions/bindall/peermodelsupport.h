@@ -111,7 +111,7 @@ int ReadScalar(const Answer& v, double& x, double low = -DBL_MAX, double high = 
 // As ReadScalar, rounded half away from zero to a whole number within [low, high].
 int ReadWhole(const Answer& v, double& x, double low, double high);
 
-// A result a function gives as #NUM!: NaN, an infinity or a subnormal number.
+// A result a function gives as #NUM!: NaN or an infinity.
 bool OutsideDoubles(double x);
 
 // Our answer worked out at whole-number arguments where the peer takes or refuses the fraction.

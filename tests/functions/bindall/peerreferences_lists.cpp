@@ -20,7 +20,7 @@ namespace {
 
 Answer NumberElement(long double value) {
     double d = double(value);
-    if (!std::isfinite(d) || (d != 0 && std::fabs(d) < DBL_MIN)) return Answer{'e', 0, "#NUM!"};
+    if (!std::isfinite(d)) return Answer{'e', 0, "#NUM!"};
     return Answer{'n', d, ""};
 }
 

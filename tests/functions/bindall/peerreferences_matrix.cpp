@@ -23,7 +23,7 @@ namespace {
 
 Answer Element(Real value) {
     double d = double(value);
-    if (!std::isfinite(d) || (d != 0 && std::fabs(d) < DBL_MIN)) return Answer{'e', 0, "#NUM!"};
+    if (!std::isfinite(d)) return Answer{'e', 0, "#NUM!"};
     return Answer{'n', d, ""};
 }
 

@@ -170,9 +170,9 @@ TEST(CashFlowFunctions, PresentValuesAndReturns) {
         {"=NPV(-1.5,100,100)", "200"},
         {"=NPV(-2,100,100)", "0"},
         {"=NPV(-3,100,100,100)", "-37.5"},
-        // A partial sum below the normal range is no failure; a sum that ends there is.
+        // A sum below the normal range is no failure, partial or final.
         {"=NPV(0,1E-300,-9.9999999999999E-301,1)", "1"},
-        {"=NPV(0,1E-300,-9.9999999999999E-301)", "#NUM!"},
+        {"=NPV(0,1E-300,-9.9999999999999E-301)", "9.94685527014971e-315"},
         // Flows equal to 15 digits cancel to 0, as in SUM.
         {"=NPV(0,1E-300,-9.99999999999999E-301)", "0"},
         {"=NPV(0,1E308,1E308,-1E308)", "#NUM!"},

@@ -403,14 +403,14 @@ TEST(SumFunctions, NumbersRangesAndArrays) {
         {"=SUMSQ(C2)", "#NUM!"},
         // A running total may pass below the normal range: only the result is tested.
         {"=SUM(1,-9.99999999999999E-301,1E-300)", "1"},
-        {"=SUM(1E-307,-9.9E-308)", "#NUM!"},
+        {"=SUM(1E-307,-9.9E-308)", "9.99999999999987e-310"},
         // Two terms equal to 15 digits cancel to 0, not to a leftover below the normal range.
         {"=SUM(1E-300,-9.99999999999999E-301)", "0"},
         {"=SUMSQ(1,1E-155)", "1"},
-        {"=SUMSQ(1E-160)", "#NUM!"},
+        {"=SUMSQ(1E-160)", "1e-320"},
         {"=PRODUCT(1E300,1E-10,1E-300)", "0.0000000001"},
         {"=PRODUCT(1E-200,1E200,1E200)", "1e+200"},
-        {"=PRODUCT(1E-300,1E-10)", "#NUM!"},
+        {"=PRODUCT(1E-300,1E-10)", "1e-310"},
         {"=PRODUCT(1E-300,1E-300)", "0"},
         {"=PRODUCT(#N/A!,1E300,1E300)", "#NUM!"},
         {"=PRODUCT(#REF!,1E300,1E300)", "#REF!"},

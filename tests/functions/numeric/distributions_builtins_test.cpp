@@ -176,7 +176,7 @@ TEST(DistributionBuiltins, MendedFaults) {
                    // A deviation whose square overflows: the density of the standard score.
                    {"NORMDIST(1E200, 0, 1E200, 0)", "2.41970724519143E-201"},
                    {"NORMDIST(1E300, 0, 1E300, 0)", "2.41970724519143E-301"},
-                   {"NORMDIST(-1E308, 1E308, 1E308, 0)", "#NUM!"},
+                   {"NORMDIST(-1E308, 1E308, 1E308, 0)", "5.3990966513188E-310"},
                    {"NORMDIST(0, 0, 1E-300, 0)", "3.98942280401433E+299"},
                    // A huge quotient: the lower tail's complement keeps its digits.
                    {"FDIST(1E20, 1, 1)", "0.9999999999363380"},
@@ -215,7 +215,8 @@ TEST(DistributionBuiltins, ApplyThemselvesOverRanges) {
     EXPECT_TRUE(IsArray(o, 2, {1.0, 0.3}, 1e-12));
 }
 
-// A POISSON probability below the normal range is kept in its cell and shown there.
+// A probability below the normal range is kept in its cell and shown there, the result of an
+// operator over one too.
 TEST(DistributionBuiltins, SubnormalPoissonStaysInItsCell) {
     test::NumericBook book;
     ASSERT_TRUE(BindStatisticsBuiltins());
@@ -225,7 +226,7 @@ TEST(DistributionBuiltins, SubnormalPoissonStaysInItsCell) {
     ASSERT_TRUE(book.Recalc());
     EXPECT_EQ(book.Shown("B3"), "1.46320617774547e-010");
     EXPECT_NE(book.Shown("B2"), "#NUM!");
-    EXPECT_EQ(book.Shown("B4"), "#NUM!");
+    EXPECT_EQ(book.Shown("B4"), "3.98942280401433e-310");
 }
 
 // CRITBINOM over the extremes random calls reach: the smallest k whose cumulative probability

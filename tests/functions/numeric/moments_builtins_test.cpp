@@ -72,7 +72,7 @@ TEST_F(Moments, VarianceFamilyKeepsTheHighestError) {
                    {"STDEV(1E-300, 2E-300)", "7.07106781186548E-301"},
                    {"STDEV(1E-155, 1E-155)", "0"},
                    {"STDEV(0, 4E-151, 1E-155)", "2.30937220978632E-151"},
-                   {"VAR(1E-155, 2E-155)", "#NUM!"},
+                   {"VAR(1E-155, 2E-155)", "5E-311"},
                    {"VAR(1E-153, 2E-153)", "5E-307"},
                    // Deviations whose squares pass the double range, the root still within it.
                    {"STDEV(1E-300, 2E-300, 1E+300, 3E+300, 1E-17, 1E+17, 5E-10, 7E+10, 1E-155, "
@@ -111,7 +111,7 @@ TEST_F(Moments, SkewKurtAndMeans) {
                    // Reciprocals below the normal range still add up.
                    {"HARMEAN(1E308, 1E308)", "1E308"},
                    {"HARMEAN(1.7976931348623157E308, 1)", "2"},
-                   {"HARMEAN(1E-308, 1E-308)", "#NUM!"},
+                   {"HARMEAN(1E-308, 1E-308)", "1E-308"},
                    {"HARMEAN(3E-308, 3E-308)", "3E-308"},
                });
 }

@@ -37,7 +37,7 @@ TEST_F(OrderStatistics, ExtremesLeaveOutTextsAndTakeErrors) {
                    {"MAX(C1:C4)", "#DIV/0!"},
                    {"MIN(C1:C4)", "#DIV/0!"},
                    {"MAX(C1:C2, C4)", "2"},
-                   {"MAX(1e-310)", "#NUM!"},
+                   {"MAX(1e-310)", "1E-310"},
                    {"MIN(\"\", 0.3, \" 2 \")", "#VALUE!"},
                    {"MIN(0.3, \" 2 \")", "#VALUE!"},
                    {"MINA(\"\", 0.3)", "0"},
