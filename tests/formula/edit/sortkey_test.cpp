@@ -86,7 +86,7 @@ std::vector<Spec> Pool() {
         OtherText("12a"),
         OtherText("1 2"),
         OtherText("1e999"),
-        OtherText("1e-310"),
+        NumericText("1e-310", 1e-310),
         OtherText("x"),
         OtherText("Zebra"),
         OtherText("\xE9t\xE9"),
