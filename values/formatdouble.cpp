@@ -61,17 +61,21 @@ Rounded ReadScientific(std::string_view e) {
     return r;
 }
 
+// The shortest digits that read back as the value.
+Rounded ShortestDigits(double value) {
+    char buffer[32];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (error != std::errc()) return ReadScientific(FormatNumberE(value, 16));
+    return ReadScientific(std::string_view(buffer, std::size_t(end - buffer)));
+}
+
 Rounded RoundTo15Digits(double value) {
     // The shortest digits that read back as the value are its 15-digit rounding when there
     // are at most 15 of them: 15-digit decimals lie more than two units of the last binary
     // place apart.
-    char buffer[32];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    if (error == std::errc()) {
-        Rounded r = ReadScientific(std::string_view(buffer, std::size_t(end - buffer)));
-        if (r.digits.size() <= 15) return r;
-    }
+    Rounded r = ShortestDigits(value);
+    if (r.digits.size() <= 15) return r;
     return ReadScientific(FormatNumberE(value, 14));
 }
 
@@ -107,15 +111,6 @@ std::string SmallExponentForm(const Rounded& r) {
     if (magnitude < 100) text += '0';
     if (magnitude < 10) text += '0';
     return text + std::to_string(magnitude);
-}
-
-// The shortest digits that read back as the value.
-Rounded ShortestDigits(double value) {
-    char buffer[32];
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    if (error != std::errc()) return ReadScientific(FormatNumberE(value, 16));
-    return ReadScientific(std::string_view(buffer, std::size_t(end - buffer)));
 }
 
 // The digits cut to `keep` (at least 1), the cut rounded half away from zero.
