@@ -30,7 +30,7 @@ void LoadCell(CEvalContext& ctx, FormulaToken& slot, const uint8_t* record) {
         return;
     }
     slot.number = 0;
-    slot.truth = IsTruthElement(record);
+    slot.truth = false;
     std::string_view text;
     bool isText = false;
     if (cell::IsText(record)) {
@@ -39,6 +39,7 @@ void LoadCell(CEvalContext& ctx, FormulaToken& slot, const uint8_t* record) {
     } else if (cell::IsNumber(record)) {
         slot.type = kTokenNumber;
         slot.number = cell::Number(record);
+        slot.truth = (record[0] & kTruthElement) != 0; // as IsTruthElement, the number known
     } else {
         uint8_t result = cell::ResultFlags(record);
         if (result & kResultText) {
